@@ -1,0 +1,136 @@
+#pragma once
+// The engine-facing side of the database layer. A Connection is one open
+// session of one engine; the Transaction object (transaction.h) owns one and
+// adds the 4GL semantics on top. Code outside runtime/db uses Transaction,
+// never a Connection directly.
+//
+// Placeholders in every SQL text handed to a Connection are `?`, in order;
+// each driver rewrites them into its engine's own style. A `?` inside a quoted
+// literal is not a placeholder.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/db/value.h"
+
+namespace rt::db {
+
+enum class Engine { None, SQLite, PostgreSQL, ODBC };
+
+// Outcome of one operation: our code (0 success, 100 no row, -1 error), the
+// engine's own code and text, and the statement that failed.
+struct Result {
+  int code = 0;
+  long long dbCode = 0;
+  std::string text;
+  std::string statement;
+  long long rows = 0;  // rows touched by a write, where the engine says
+
+  bool ok() const { return code == 0; }
+  static Result failure(std::string text, std::string statement = {}, long long dbCode = 0) {
+    Result r;
+    r.code = -1;
+    r.dbCode = dbCode;
+    r.text = std::move(text);
+    r.statement = std::move(statement);
+    return r;
+  }
+};
+
+// An executing query whose rows are streamed: the whole result is never held
+// in memory. Destroying it ends the query.
+class Query {
+ public:
+  virtual ~Query() = default;
+  virtual int columnCount() const = 0;
+  virtual std::string columnName(int i) const = 0;
+  // Reads the next row into `row` (resized to columnCount()).
+  // Returns 0 with a row, 100 after the last row, -1 on error (see error()).
+  virtual int next(std::vector<Value>& row) = 0;
+  virtual const Result& error() const = 0;
+};
+
+// How a bulk writer puts rows into its table.
+enum class WriteMode {
+  Insert,  // plain inserts; a duplicate key is a rejected row
+  Upsert,  // by key: update the carried cells of an existing row, insert a missing one
+};
+
+struct WriteSpec {
+  std::string table;
+  std::vector<std::string> columns;  // in the order rows are added
+  std::vector<std::string> key;      // required for Upsert
+  WriteMode mode = WriteMode::Insert;
+};
+
+// Writes rows into one table inside the connection's open transaction.
+// begin() → add()* → finish(); the caller commits or rolls back the
+// transaction afterwards. A writer never commits by itself.
+class BulkWriter {
+ public:
+  virtual ~BulkWriter() = default;
+  // Prepares the write. -1 when the table or a column does not exist.
+  virtual Result begin() = 0;
+  // Adds one row (size == columns.size()). A writer that can tell at once
+  // returns -1 for a row the database refuses, with the database's reason;
+  // the transaction stays usable and later rows may still be added.
+  // A writer that buffers (COPY) may accept the row here and fail in finish().
+  virtual Result add(const std::vector<Value>& row) = 0;
+  // Flushes what is buffered. -1 when the database refused the buffered rows
+  // as a whole; then `rowsKnown()` is false and the caller must find the
+  // refused rows another way (see Connection::rowByRowWriter).
+  virtual Result finish() = 0;
+  // Rows accepted so far (for progress); exact after a successful finish().
+  virtual long long written() const = 0;
+  // True when add() reports every refused row itself.
+  virtual bool rowsKnown() const = 0;
+};
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual Engine engine() const = 0;
+
+  // Runs one statement with bound values. Result.rows = rows touched.
+  // A failed statement leaves an open transaction usable (engines that
+  // would abort the whole transaction run the statement under a savepoint).
+  virtual Result execute(std::string_view sql, const std::vector<Value>& params) = 0;
+
+  // Starts a streamed query. On failure returns null and fills `r`.
+  virtual std::unique_ptr<Query> query(std::string_view sql, const std::vector<Value>& params,
+                                       Result& r) = 0;
+
+  virtual Result begin() = 0;
+  virtual Result commit() = 0;
+  virtual Result rollback() = 0;
+  virtual bool inTransaction() const = 0;
+
+  // A text naming the database this session works on, equal for two
+  // sessions on the same database and user schema ("file:/abs/path.db",
+  // "pg:host:port/db/schema"). Empty when the engine cannot say.
+  virtual std::string identity() = 0;
+
+  // The fastest writer this engine has for `spec` (COPY, prepared inserts).
+  virtual std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& spec) = 0;
+  // A writer that reports every refused row in add() (one statement per row,
+  // each under a savepoint where needed). Slow; used to find refused rows.
+  virtual std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& spec) = 0;
+
+  // Engine-specific rewriting of a statement text sent for immediate
+  // execution: the original server's type names and statement forms that
+  // cannot be written portably (see dialect.h). May expand one text into
+  // several statements that must run as one unit.
+  // Success (0) fills `out`; a text the engine has no equivalent for gives
+  // -1 with the engine's reason and leaves `out` empty.
+  virtual Result rewrite(std::string_view text, std::vector<std::string>& out) = 0;
+  // The statements of rewrite(); empty when the text has no equivalent.
+  std::vector<std::string> translate(std::string_view text) {
+    std::vector<std::string> out;
+    rewrite(text, out);
+    return out;
+  }
+};
+
+}  // namespace rt::db

@@ -1,0 +1,108 @@
+#pragma once
+// How each engine expresses the statement texts the original server took
+// and the engines here do not, and the one SQL scanner every engine uses to
+// find words, literals and placeholders without being fooled by quotes and
+// comments.
+//
+// The rewriting rules are shared; an engine differs only in its Dialect
+// record. Rewriting is for Transaction::executeImmediate only: statements
+// written for this system (Transaction::execute, selectInto, cursors) are
+// sent as they are.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/db/connection.h"
+
+namespace rt::db {
+
+struct Dialect {
+  const char* name;
+  // Varchar2 -> Varchar, Number[(p[,s])] -> Numeric[(p[,s])] where they are
+  // the type of a column in a Create Table or Alter Table text.
+  bool oracleTypes;
+  // "Create Public Synonym A For B": a view public.a over B in the
+  // session's schema, or a refusal with `noPublicSynonym` as the reason.
+  enum class Synonym { PublicView, Refuse } publicSynonym;
+  // "Alter Table T Add (c1 ..., c2 ...)": one statement adding every column,
+  // or one statement per column (run by the caller as one unit).
+  enum class AddList { OneStatement, StatementPerColumn } addList;
+  // "Alter Table T Modify (c type, ...)": Alter Column ... Type, or a
+  // refusal with `noModify` as the reason.
+  enum class Modify { AlterColumn, Refuse } modify;
+  // "Truncate Table T" becomes "Delete From T" (engines without Truncate).
+  bool truncateAsDelete;
+  const char* noPublicSynonym;
+  const char* noModify;
+  // Statements every new session of this kind runs first (journal mode,
+  // foreign keys); a session that cannot run them is not opened.
+  std::vector<const char*> sessionSetup = {};
+};
+
+// Sends every text as it is (an ODBC source of an unknown kind).
+const Dialect& passThroughDialect();
+// Each engine's record, defined in its folder.
+namespace sqlite { const Dialect& dialect(); }
+namespace postgres { const Dialect& dialect(); }
+
+// Rewrites one text for `d`. Success (code 0) fills `out` with the
+// statements to run, in order, as one unit (usually one). A text this
+// dialect has no equivalent for gives -1 with the reason, `out` empty.
+// `quotedSchema` names the session's schema as a quoted identifier; it is
+// called only when a rewrite needs it.
+Result rewriteStatement(const Dialect& d, std::string_view text,
+                        const std::function<std::string()>& quotedSchema,
+                        std::vector<std::string>& out);
+
+// What a statement does to the transaction, by its first word.
+enum class StatementKind {
+  Read,        // Select, With, Values, Explain, Show, Pragma: never begins one
+  Write,       // everything else: begins one when none is open
+  Definition,  // Create, Drop, Alter, Truncate, Rename, Comment, Grant, Revoke
+  Commit,      // Commit [Work], End
+  Rollback,    // Rollback [Work] (not "Rollback To")
+};
+StatementKind classify(std::string_view sql);
+
+// `?` placeholders renumbered as $1, $2, ... (quoted `?` left alone).
+std::string dollarPlaceholders(std::string_view sql);
+
+// Statement texts for bulk writers. checkWriteSpec refuses (-1, reason) a
+// spec with an unsafe name, no columns, or an Upsert whose key is missing
+// or not among the columns; the builders assume a checked spec.
+Result checkWriteSpec(const WriteSpec& spec);
+// INSERT INTO t (c, ...) VALUES (?, ...)
+std::string insertStatement(const WriteSpec& spec);
+// ON CONFLICT (key) DO UPDATE SET c = excluded.c for every non-key column
+// (DO NOTHING when all columns are key).
+std::string conflictClause(const WriteSpec& spec);
+// The insert followed by the conflict clause.
+std::string upsertStatement(const WriteSpec& spec);
+// "a, b, c"
+std::string nameList(const std::vector<std::string>& names);
+// UPDATE t SET c = ?, ... WHERE k = ? AND ... : values are the non-key
+// cells in column order, then the key cells in key order. When every column
+// is key it sets the first key to itself, so the row count still tells
+// whether the row exists.
+std::string updateByKeyStatement(const WriteSpec& spec);
+
+// A table or column name a writer may put into a statement text: letters,
+// digits, _ $ # and dots between parts, or one double-quoted name. Writers
+// refuse any other name rather than build a statement from it.
+bool isSafeName(std::string_view name);
+
+// The scanner. Whitespace and comments are skipped; positions index `sql`.
+struct Token {
+  enum class Kind { Word, QuotedName, String, Number, Param, Punct };
+  Kind kind;
+  std::size_t pos;
+  std::size_t len;
+  std::string_view text(std::string_view sql) const { return sql.substr(pos, len); }
+  std::size_t end() const { return pos + len; }
+};
+std::vector<Token> scan(std::string_view sql);
+
+}  // namespace rt::db

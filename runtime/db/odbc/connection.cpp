@@ -1,0 +1,250 @@
+#include "runtime/db/odbc/connection.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "runtime/db/odbc/query.h"
+#include "runtime/db/odbc/writer.h"
+#include "runtime/db/sqlite/connection.h"
+
+namespace rt::db::odbc {
+namespace {
+
+std::string info(SQLHDBC dbc, SQLUSMALLINT what) {
+  char buf[512] = {};
+  SQLSMALLINT len = 0;
+  if (!succeeded(SQLGetInfo(dbc, what, buf, sizeof buf, &len))) return {};
+  return std::string(buf, std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(len, 0)), sizeof buf - 1));
+}
+
+struct Handle {
+  SQLSMALLINT type;
+  SQLHANDLE h = SQL_NULL_HANDLE;
+  ~Handle() {
+    if (h) SQLFreeHandle(type, h);
+  }
+};
+
+}  // namespace
+
+Result diagnostics(SQLSMALLINT type, SQLHANDLE h, std::string_view sql) {
+  std::string text;
+  long long code = 0;
+  for (SQLSMALLINT i = 1;; ++i) {
+    SQLCHAR state[6] = {};
+    SQLCHAR msg[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT len = 0;
+    if (!succeeded(SQLGetDiagRec(type, h, i, state, &native, msg, sizeof msg, &len))) break;
+    if (i == 1) code = native;
+    if (!text.empty()) text += "; ";
+    text += reinterpret_cast<char*>(msg);
+  }
+  if (text.empty()) text = "the ODBC driver gave no reason";
+  return Result::failure(text, std::string(sql), code);
+}
+
+Result Binder::bind(SQLHSTMT st, const std::vector<Value>& values, std::string_view sql) {
+  const std::size_t n = values.size();
+  if (numbers_.size() < n) numbers_.resize(n);
+  ind_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Value& v = values[i];
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    const std::string* text = &v.text();
+    switch (v.kind()) {
+      case Value::Kind::Null: ind_[i] = SQL_NULL_DATA; break;
+      case Value::Kind::Text: ind_[i] = static_cast<SQLLEN>(text->size()); break;
+      case Value::Kind::Int:
+      case Value::Kind::Real:
+        // Typed so the driver gives the server a number, not a text.
+        sqlType = v.kind() == Value::Kind::Int ? SQL_BIGINT : SQL_DOUBLE;
+        numbers_[i] = v.toText();
+        text = &numbers_[i];
+        ind_[i] = static_cast<SQLLEN>(text->size());
+        break;
+    }
+    const SQLULEN size = std::max<SQLULEN>(text->size(), 1);
+    const SQLRETURN rc = SQLBindParameter(st, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, sqlType,
+                                          size, 0, const_cast<char*>(text->data()),
+                                          static_cast<SQLLEN>(text->size()), &ind_[i]);
+    if (!succeeded(rc)) return diagnostics(SQL_HANDLE_STMT, st, sql);
+  }
+  return {};
+}
+
+std::unique_ptr<Connection> open(const std::string& connectString, Result& r) {
+  SQLHENV env = SQL_NULL_HANDLE;
+  SQLHDBC dbc = SQL_NULL_HANDLE;
+  if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+    r = Result::failure("cannot start the ODBC driver manager");
+    return nullptr;
+  }
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+    r = diagnostics(SQL_HANDLE_ENV, env, {});
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return nullptr;
+  }
+  SQLCHAR out[1024];
+  SQLSMALLINT outLen = 0;
+  const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectString.c_str())),
+                                        SQL_NTS, out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+  if (!succeeded(rc)) {
+    r = diagnostics(SQL_HANDLE_DBC, dbc, {});
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return nullptr;
+  }
+  auto c = std::make_unique<OdbcConnection>(env, dbc, info(dbc, SQL_DBMS_NAME));
+  for (const char* setup : c->dialect().sessionSetup) {
+    r = c->execute(setup, {});
+    if (!r.ok()) return nullptr;
+  }
+  r = {};
+  return c;
+}
+
+OdbcConnection::OdbcConnection(SQLHENV env, SQLHDBC dbc, std::string dbms)
+    : env_(env), dbc_(dbc), dbms_(std::move(dbms)), dialect_(&dialectFor(dbms_)) {}
+
+OdbcConnection::~OdbcConnection() {
+  for (Child* c : children_) c->orphan();
+  if (inTransaction_) {
+    // Whoever wanted the work kept has committed it by now.
+    SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+  }
+  SQLDisconnect(dbc_);
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+  SQLFreeHandle(SQL_HANDLE_ENV, env_);
+}
+
+void OdbcConnection::release(Child* c) {
+  children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
+}
+
+SQLHSTMT OdbcConnection::statement(Result& r) {
+  SQLHSTMT st = SQL_NULL_HANDLE;
+  if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st))) {
+    r = diagnostics(SQL_HANDLE_DBC, dbc_, {});
+    return SQL_NULL_HANDLE;
+  }
+  return st;
+}
+
+namespace {
+
+// Prepares `sql` on `st` and binds `params`, checking their number.
+Result prepare(SQLHSTMT st, std::string_view sql, const std::vector<Value>& params, Binder& binder) {
+  if (!succeeded(SQLPrepare(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
+                            static_cast<SQLINTEGER>(sql.size()))))
+    return diagnostics(SQL_HANDLE_STMT, st, sql);
+  SQLSMALLINT n = 0;
+  if (succeeded(SQLNumParams(st, &n)) && n != static_cast<SQLSMALLINT>(params.size()))
+    return Result::failure("the statement has " + std::to_string(n) + " placeholders for " +
+                               std::to_string(params.size()) + " values",
+                           std::string(sql));
+  return binder.bind(st, params, sql);
+}
+
+}  // namespace
+
+Result OdbcConnection::execute(std::string_view sql, const std::vector<Value>& params) {
+  Result r;
+  Handle st{SQL_HANDLE_STMT, statement(r)};
+  if (!st.h) return r;
+  r = prepare(st.h, sql, params, binder_);
+  if (!r.ok()) return r;
+  const SQLRETURN rc = SQLExecute(st.h);
+  // SQL_NO_DATA: a searched update or delete that touched no row.
+  if (rc == SQL_NO_DATA) return r;
+  if (!succeeded(rc)) return diagnostics(SQL_HANDLE_STMT, st.h, sql);
+  SQLLEN rows = 0;
+  if (succeeded(SQLRowCount(st.h, &rows)) && rows > 0) r.rows = rows;
+  return r;
+}
+
+std::unique_ptr<Query> OdbcConnection::query(std::string_view sql, const std::vector<Value>& params, Result& r) {
+  SQLHSTMT st = statement(r);
+  if (!st) return nullptr;
+  // Values are read at execute, so `params` need not outlive this call.
+  r = prepare(st, sql, params, binder_);
+  if (r.ok() && !succeeded(SQLExecute(st))) r = diagnostics(SQL_HANDLE_STMT, st, sql);
+  if (!r.ok()) {
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return nullptr;
+  }
+  auto q = std::make_unique<OdbcQuery>(this, st, std::string(sql));
+  r = q->start();
+  if (!r.ok()) return nullptr;
+  return q;
+}
+
+Result OdbcConnection::begin() {
+  if (!succeeded(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+    return diagnostics(SQL_HANDLE_DBC, dbc_, "BEGIN");
+  inTransaction_ = true;
+  return {};
+}
+
+Result OdbcConnection::endTransaction(SQLSMALLINT how, const char* what) {
+  if (!succeeded(SQLEndTran(SQL_HANDLE_DBC, dbc_, how))) return diagnostics(SQL_HANDLE_DBC, dbc_, what);
+  inTransaction_ = false;
+  if (!succeeded(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
+    return diagnostics(SQL_HANDLE_DBC, dbc_, what);
+  return {};
+}
+
+Result OdbcConnection::commit() { return endTransaction(SQL_COMMIT, "COMMIT"); }
+Result OdbcConnection::rollback() { return endTransaction(SQL_ROLLBACK, "ROLLBACK"); }
+
+std::string OdbcConnection::firstValue(const std::string& sql, int column) {
+  Result r;
+  std::unique_ptr<Query> q = query(sql, {}, r);
+  std::vector<Value> row;
+  if (!q || q->columnCount() <= column || q->next(row) != 0) return {};
+  return row[column].toText();
+}
+
+std::string OdbcConnection::identity() {
+  if (dialect_ == &sqlite::dialect()) {
+    // As the SQLite engine names it, so both reach one file by one name.
+    Result r;
+    std::unique_ptr<Query> q = query("PRAGMA database_list", {}, r);
+    std::vector<Value> row;
+    while (q && q->next(row) == 0) {
+      if (row.size() < 3 || row[1].toText() != "main") continue;
+      const std::string f = row[2].toText();
+      if (f.empty()) return {};
+      std::error_code ec;
+      const auto p = std::filesystem::canonical(f, ec);
+      return "file:" + (ec ? f : p.string());
+    }
+    return {};
+  }
+  return "odbc:" + dbms_ + ":" + info(dbc_, SQL_SERVER_NAME) + "/" + info(dbc_, SQL_DATABASE_NAME) + "/" +
+         info(dbc_, SQL_USER_NAME);
+}
+
+std::unique_ptr<BulkWriter> OdbcConnection::bulkWriter(const WriteSpec& spec) {
+  return std::make_unique<OdbcWriter>(this, spec);
+}
+
+std::unique_ptr<BulkWriter> OdbcConnection::rowByRowWriter(const WriteSpec& spec) {
+  return std::make_unique<OdbcWriter>(this, spec);
+}
+
+Result OdbcConnection::rewrite(std::string_view text, std::vector<std::string>& out) {
+  auto schema = [this] {
+    if (dialect_ == &sqlite::dialect()) return std::string("main");
+    std::string s = firstValue("SELECT current_schema()", 0);
+    if (s.empty()) s = "public";
+    std::string quoted = "\"";
+    for (char ch : s) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return quoted + "\"";
+  };
+  return rewriteStatement(*dialect_, text, schema, out);
+}
+
+}  // namespace rt::db::odbc

@@ -1,0 +1,87 @@
+#pragma once
+// ODBC sessions (unixODBC). The connection string goes to SQLDriverConnect
+// as it is; the data source's kind (SQLGetInfo SQL_DBMS_NAME) picks the
+// dialect: SQLite and PostgreSQL sources rewrite as those engines do, any
+// other source gets the texts unchanged. The session stays in autocommit
+// mode except while a transaction is open, so reads outside a transaction
+// see the latest data.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include "runtime/db/connection.h"
+#include "runtime/db/dialect.h"
+
+namespace rt::db::odbc {
+
+// The dialect for a data source whose SQL_DBMS_NAME is `dbms`.
+const Dialect& dialectFor(const std::string& dbms);
+
+// Null with `r` set (the driver manager's or driver's reason) on failure.
+std::unique_ptr<Connection> open(const std::string& connectString, Result& r);
+
+// The diagnostics of `h` as a failure: the first record's native code and
+// every record's message.
+Result diagnostics(SQLSMALLINT type, SQLHANDLE h, std::string_view sql);
+
+inline bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// Binds values as SQL_C_CHAR parameters (NULL as SQL_NULL_DATA). Keeps the
+// number texts and indicators it points the driver at, reused per row.
+class Binder {
+ public:
+  Result bind(SQLHSTMT st, const std::vector<Value>& values, std::string_view sql);
+
+ private:
+  std::vector<std::string> numbers_;
+  std::vector<SQLLEN> ind_;
+};
+
+class Child {
+ public:
+  virtual ~Child() = default;
+  // The session is closing: free the statement handles now.
+  virtual void orphan() = 0;
+};
+
+class OdbcConnection final : public Connection {
+ public:
+  OdbcConnection(SQLHENV env, SQLHDBC dbc, std::string dbms);
+  ~OdbcConnection() override;
+  Engine engine() const override { return Engine::ODBC; }
+  Result execute(std::string_view sql, const std::vector<Value>& params) override;
+  std::unique_ptr<Query> query(std::string_view sql, const std::vector<Value>& params, Result& r) override;
+  Result begin() override;
+  Result commit() override;
+  Result rollback() override;
+  bool inTransaction() const override { return inTransaction_; }
+  std::string identity() override;
+  std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& spec) override;
+  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& spec) override;
+  Result rewrite(std::string_view text, std::vector<std::string>& out) override;
+
+  SQLHDBC handle() const { return dbc_; }
+  const Dialect& dialect() const { return *dialect_; }
+  // A new statement handle, or null with `r` set.
+  SQLHSTMT statement(Result& r);
+  void adopt(Child* c) { children_.push_back(c); }
+  void release(Child* c);
+
+ private:
+  Result endTransaction(SQLSMALLINT how, const char* what);
+  std::string firstValue(const std::string& sql, int column);
+
+  SQLHENV env_;
+  SQLHDBC dbc_;
+  std::string dbms_;
+  const Dialect* dialect_;
+  bool inTransaction_ = false;
+  Binder binder_;
+  std::vector<Child*> children_;
+};
+
+}  // namespace rt::db::odbc

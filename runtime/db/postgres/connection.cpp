@@ -1,0 +1,279 @@
+#include "runtime/db/postgres/connection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+#include "runtime/db/postgres/query.h"
+#include "runtime/db/postgres/writer.h"
+
+namespace rt::db::postgres {
+namespace {
+
+const char* const kSavepoint = "velka_sp";
+
+std::string trimmedMessage(const char* m) {
+  std::string s = m ? m : "";
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+  return s;
+}
+
+// SQLSTATE as a number: "23505" -> 23505; codes with letters ("42P01")
+// read in base 36 so each still maps to one number.
+long long sqlstateCode(const char* state) {
+  if (!state || !*state) return 0;
+  long long v = 0;
+  bool digits = true;
+  for (const char* p = state; *p; ++p) digits = digits && std::isdigit(static_cast<unsigned char>(*p));
+  for (const char* p = state; *p; ++p) {
+    const int d = std::isdigit(static_cast<unsigned char>(*p)) ? *p - '0'
+                                                                : std::toupper(static_cast<unsigned char>(*p)) - 'A' + 10;
+    v = v * (digits ? 10 : 36) + d;
+  }
+  return v;
+}
+
+void ignoreNotice(void*, const char*) {}
+
+bool succeeded(const PGresult* res) {
+  const ExecStatusType s = PQresultStatus(res);
+  return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+}
+
+long long touched(const PGresult* res) {
+  const char* n = PQcmdTuples(const_cast<PGresult*>(res));
+  return n && *n ? std::atoll(n) : 0;
+}
+
+}  // namespace
+
+Result failure(PGconn* conn, const PGresult* res, std::string_view sql) {
+  if (res && PQresultStatus(res) == PGRES_FATAL_ERROR) {
+    std::string text = trimmedMessage(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+    const std::string detail = trimmedMessage(PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL));
+    if (!detail.empty()) text += " (" + detail + ")";
+    if (text.empty()) text = trimmedMessage(PQresultErrorMessage(res));
+    return Result::failure(text, std::string(sql), sqlstateCode(PQresultErrorField(res, PG_DIAG_SQLSTATE)));
+  }
+  std::string text = trimmedMessage(PQerrorMessage(conn));
+  if (text.empty()) text = res ? "unexpected result: " + std::string(PQresStatus(PQresultStatus(res))) : "no result";
+  return Result::failure(text, std::string(sql));
+}
+
+void Params::set(const std::vector<Value>& values) {
+  const std::size_t n = values.size();
+  if (numbers_.size() < n) numbers_.resize(n);
+  ptr_.resize(n);
+  len_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Value& v = values[i];
+    switch (v.kind()) {
+      case Value::Kind::Null:
+        ptr_[i] = nullptr;
+        len_[i] = 0;
+        break;
+      case Value::Kind::Text:
+        ptr_[i] = v.text().c_str();
+        len_[i] = static_cast<int>(v.text().size());
+        break;
+      default:
+        numbers_[i] = v.toText();
+        ptr_[i] = numbers_[i].c_str();
+        len_[i] = static_cast<int>(numbers_[i].size());
+    }
+  }
+}
+
+std::unique_ptr<Connection> open(const Login& login, Result& r) {
+  std::vector<const char*> keys, values;
+  for (const auto& [k, v] : login.params) {
+    if (v.empty()) continue;
+    keys.push_back(k.c_str());
+    values.push_back(v.c_str());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+  if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    r = Result::failure(conn ? trimmedMessage(PQerrorMessage(conn)) : "out of memory");
+    PQfinish(conn);
+    return nullptr;
+  }
+  // NOTICEs (drop cascades ..., relation exists, skipping) are not errors.
+  PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
+  if (PQsetClientEncoding(conn, "UTF8") != 0) {
+    r = Result::failure(trimmedMessage(PQerrorMessage(conn)));
+    PQfinish(conn);
+    return nullptr;
+  }
+  auto c = std::make_unique<PgConnection>(conn);
+  if (!login.schema.empty()) {
+    char* id = PQescapeIdentifier(conn, login.schema.data(), login.schema.size());
+    if (!id) {
+      r = Result::failure(trimmedMessage(PQerrorMessage(conn)));
+      return nullptr;
+    }
+    const std::string path = "SET search_path TO " + std::string(id) + ", public";
+    PQfreemem(id);
+    r = c->command(path);
+    if (!r.ok()) return nullptr;
+  }
+  for (const char* setup : dialect().sessionSetup) {
+    r = c->command(setup);
+    if (!r.ok()) return nullptr;
+  }
+  r = {};
+  return c;
+}
+
+PgConnection::~PgConnection() {
+  for (Child* c : children_) c->orphan();
+  PQfinish(conn_);
+}
+
+void PgConnection::release(Child* c) { children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end()); }
+
+Result PgConnection::settle() {
+  if (copying_) return Result::failure("a bulk write (COPY) holds this session until it is finished");
+  if (streaming_) streaming_->drain();
+  return {};
+}
+
+Result PgConnection::command(const std::string& sql) {
+  Result r = settle();
+  if (!r.ok()) return r;
+  PGresult* res = PQexec(conn_, sql.c_str());
+  if (!succeeded(res)) r = failure(conn_, res, sql);
+  PQclear(res);
+  lastInTransaction_ = inTransaction();
+  return r;
+}
+
+Result PgConnection::scalar(const std::string& sql, std::string& out) {
+  Result r = settle();
+  if (!r.ok()) return r;
+  PGresult* res = PQexec(conn_, sql.c_str());
+  if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 && PQnfields(res) >= 1)
+    out.assign(PQgetvalue(res, 0, 0), PQgetlength(res, 0, 0));
+  else
+    r = succeeded(res) ? Result::failure("no row", sql) : failure(conn_, res, sql);
+  PQclear(res);
+  return r;
+}
+
+Result PgConnection::guarded(const std::function<PGresult*()>& send, std::string_view sql) {
+  Result r = settle();
+  if (!r.ok()) return r;
+  const bool sp = inTransaction();
+  if (sp) {
+    r = command(std::string("SAVEPOINT ") + kSavepoint);
+    if (!r.ok()) return r;
+  }
+  PGresult* res = send();
+  if (succeeded(res)) r.rows = touched(res);
+  else r = failure(conn_, res, sql);
+  PQclear(res);
+  if (sp) {
+    if (!r.ok()) {
+      const Result undo = command(std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+      if (!undo.ok()) {
+        r.text += " (and rolling back to the savepoint before it failed: " + undo.text + ")";
+        return r;
+      }
+    }
+    const Result rel = command(std::string("RELEASE SAVEPOINT ") + kSavepoint);
+    if (!rel.ok()) return rel;
+  }
+  lastInTransaction_ = inTransaction();
+  return r;
+}
+
+Result PgConnection::execute(std::string_view sql, const std::vector<Value>& params) {
+  const std::string text = dollarPlaceholders(sql);
+  params_.set(params);
+  return guarded(
+      [&] {
+        return PQexecParams(conn_, text.c_str(), params_.count(), nullptr, params_.values(), params_.lengths(),
+                            nullptr, 0);
+      },
+      sql);
+}
+
+std::unique_ptr<Query> PgConnection::query(std::string_view sql, const std::vector<Value>& params, Result& r) {
+  r = settle();
+  if (!r.ok()) return nullptr;
+  const bool sp = inTransaction();
+  if (sp) {
+    r = command(std::string("SAVEPOINT ") + kSavepoint);
+    if (!r.ok()) return nullptr;
+  }
+  const std::string text = dollarPlaceholders(sql);
+  params_.set(params);
+  if (!PQsendQueryParams(conn_, text.c_str(), params_.count(), nullptr, params_.values(), params_.lengths(),
+                         nullptr, 0)) {
+    r = failure(conn_, nullptr, sql);
+    return nullptr;
+  }
+  PQsetSingleRowMode(conn_);
+  lastInTransaction_ = sp;
+  auto q = std::make_unique<PgQuery>(this, std::string(sql), sp);
+  r = q->start();
+  if (!r.ok()) return nullptr;
+  return q;
+}
+
+Result PgConnection::begin() { return command("BEGIN"); }
+
+Result PgConnection::commit() {
+  Result r = settle();
+  if (!r.ok()) return r;
+  PGresult* res = PQexec(conn_, "COMMIT");
+  if (!succeeded(res)) r = failure(conn_, res, "COMMIT");
+  // An aborted transaction "commits" as a ROLLBACK without an error.
+  else if (std::strcmp(PQcmdStatus(res), "ROLLBACK") == 0)
+    r = Result::failure("the transaction had failed and was rolled back", "COMMIT");
+  PQclear(res);
+  lastInTransaction_ = inTransaction();
+  return r;
+}
+
+Result PgConnection::rollback() { return command("ROLLBACK"); }
+
+bool PgConnection::inTransaction() const {
+  switch (PQtransactionStatus(conn_)) {
+    case PQTRANS_INTRANS:
+    case PQTRANS_INERROR: return true;
+    // A streamed query is still running: the state it was started in.
+    case PQTRANS_ACTIVE: return lastInTransaction_;
+    default: return false;
+  }
+}
+
+std::string PgConnection::identity() {
+  std::string schema;
+  if (!scalar("SELECT current_schema()", schema).ok()) return {};
+  return "pg:" + std::string(PQhost(conn_)) + ":" + PQport(conn_) + "/" + PQdb(conn_) + "/" + schema;
+}
+
+std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const WriteSpec& spec) {
+  return std::make_unique<PgCopyWriter>(this, spec);
+}
+
+std::unique_ptr<BulkWriter> PgConnection::rowByRowWriter(const WriteSpec& spec) {
+  return std::make_unique<PgRowWriter>(this, spec);
+}
+
+Result PgConnection::rewrite(std::string_view text, std::vector<std::string>& out) {
+  auto schema = [this] {
+    std::string s;
+    if (!scalar("SELECT current_schema()", s).ok() || s.empty()) s = "public";
+    char* id = PQescapeIdentifier(conn_, s.data(), s.size());
+    std::string quoted = id ? id : "public";
+    PQfreemem(id);
+    return quoted;
+  };
+  return rewriteStatement(dialect(), text, schema, out);
+}
+
+}  // namespace rt::db::postgres

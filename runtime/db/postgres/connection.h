@@ -1,0 +1,108 @@
+#pragma once
+// PostgreSQL sessions (libpq). Values go as text parameters of unspecified
+// type, so the server infers each from its use. Inside an open transaction
+// every statement runs under a savepoint: PostgreSQL would otherwise abort
+// the whole transaction on the first failed statement.
+//
+// One session runs one statement at a time. A streamed query that is still
+// open when the next statement comes reads its remaining rows into its own
+// buffer first, so both stay correct. A COPY writer holds the session from
+// begin() to finish(): other statements fail (-1) until then.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <libpq-fe.h>
+
+#include "runtime/db/connection.h"
+#include "runtime/db/dialect.h"
+
+namespace rt::db::postgres {
+
+struct Login {
+  // libpq keywords and values; a first "dbname" may be a whole connection
+  // string that later keywords override.
+  std::vector<std::pair<std::string, std::string>> params;
+  // When set, the session's search_path becomes this schema, then public.
+  std::string schema;
+};
+
+// Null with `r` set (libpq's reason) when the session cannot be opened.
+std::unique_ptr<Connection> open(const Login& login, Result& r);
+
+// A failed result (or, without one, the session's last error) as a Result.
+Result failure(PGconn* conn, const PGresult* res, std::string_view sql);
+
+// Values as libpq wants them: text pointers and lengths, NULL as null.
+// Reused from statement to statement so the row path does not allocate.
+class Params {
+ public:
+  void set(const std::vector<Value>& values);
+  int count() const { return static_cast<int>(ptr_.size()); }
+  const char* const* values() const { return ptr_.data(); }
+  const int* lengths() const { return len_.data(); }
+
+ private:
+  std::vector<std::string> numbers_;
+  std::vector<const char*> ptr_;
+  std::vector<int> len_;
+};
+
+// Something that lives on a session (a query, a writer) and must let go of
+// it when the session closes first.
+class Child {
+ public:
+  virtual ~Child() = default;
+  virtual void orphan() = 0;
+};
+
+class PgQuery;
+
+class PgConnection final : public Connection {
+ public:
+  explicit PgConnection(PGconn* conn) : conn_(conn) {}
+  ~PgConnection() override;
+  Engine engine() const override { return Engine::PostgreSQL; }
+  Result execute(std::string_view sql, const std::vector<Value>& params) override;
+  std::unique_ptr<Query> query(std::string_view sql, const std::vector<Value>& params, Result& r) override;
+  Result begin() override;
+  Result commit() override;
+  Result rollback() override;
+  bool inTransaction() const override;
+  std::string identity() override;
+  std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& spec) override;
+  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& spec) override;
+  Result rewrite(std::string_view text, std::vector<std::string>& out) override;
+
+  PGconn* handle() const { return conn_; }
+  // Makes the session free for a new statement: drains an open streamed
+  // query into its buffer. -1 while a COPY holds the session.
+  Result settle();
+  // A statement without values or rows (BEGIN, SAVEPOINT, DROP ...).
+  Result command(const std::string& sql);
+  // Runs `send` (which returns its result) under a savepoint when a
+  // transaction is open. The result's row count goes into Result.rows. A
+  // savepoint that cannot be set, released or rolled back to is reported
+  // as the failure.
+  Result guarded(const std::function<PGresult*()>& send, std::string_view sql);
+  // The first value of a one-row query without values; -1 on failure.
+  Result scalar(const std::string& sql, std::string& out);
+
+  void adopt(Child* c) { children_.push_back(c); }
+  void release(Child* c);
+  void setStreaming(PgQuery* q) { streaming_ = q; }
+  void setCopying(bool on) { copying_ = on; }
+
+ private:
+  PGconn* conn_;
+  Params params_;
+  PgQuery* streaming_ = nullptr;
+  bool copying_ = false;
+  bool lastInTransaction_ = false;
+  std::vector<Child*> children_;
+};
+
+}  // namespace rt::db::postgres

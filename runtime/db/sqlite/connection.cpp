@@ -1,0 +1,166 @@
+#include "runtime/db/sqlite/connection.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "runtime/db/sqlite/query.h"
+#include "runtime/db/sqlite/writer.h"
+
+namespace rt::db::sqlite {
+
+Result failure(sqlite3* db, std::string_view sql) {
+  return Result::failure(sqlite3_errmsg(db), std::string(sql), sqlite3_extended_errcode(db));
+}
+
+Result prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** st) {
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), st, &tail) != SQLITE_OK) {
+    Result r = failure(db, sql);
+    sqlite3_finalize(*st);
+    *st = nullptr;
+    return r;
+  }
+  if (!*st) return Result::failure("no statement to run", std::string(sql));
+  // A second statement in the text would be silently ignored by SQLite.
+  const std::size_t used = static_cast<std::size_t>(tail - sql.data());
+  const std::string_view rest = sql.substr(used);
+  sqlite3_stmt* more = nullptr;
+  const char* ignored = nullptr;
+  const int rc = sqlite3_prepare_v2(db, rest.data(), static_cast<int>(rest.size()), &more, &ignored);
+  if (rc != SQLITE_OK || more) {
+    sqlite3_finalize(more);
+    sqlite3_finalize(*st);
+    *st = nullptr;
+    return Result::failure("only one statement can be run at a time", std::string(sql));
+  }
+  return {};
+}
+
+Result bindValues(sqlite3_stmt* st, const std::vector<Value>& params, std::string_view sql, bool copy) {
+  const int n = sqlite3_bind_parameter_count(st);
+  if (n != static_cast<int>(params.size()))
+    return Result::failure("the statement has " + std::to_string(n) + " placeholders for " +
+                               std::to_string(params.size()) + " values",
+                           std::string(sql));
+  for (int i = 0; i < n; ++i) {
+    const Value& v = params[i];
+    int rc = SQLITE_OK;
+    switch (v.kind()) {
+      case Value::Kind::Null: rc = sqlite3_bind_null(st, i + 1); break;
+      case Value::Kind::Int: rc = sqlite3_bind_int64(st, i + 1, v.toInt()); break;
+      case Value::Kind::Real: rc = sqlite3_bind_double(st, i + 1, v.toReal()); break;
+      case Value::Kind::Text:
+        rc = sqlite3_bind_text(st, i + 1, v.text().data(), static_cast<int>(v.text().size()),
+                               copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
+        break;
+    }
+    if (rc != SQLITE_OK) return failure(sqlite3_db_handle(st), sql);
+  }
+  return {};
+}
+
+std::unique_ptr<Connection> open(const std::string& path, bool create, Result& r) {
+  std::error_code ec;
+  if (!create && !std::filesystem::exists(path, ec)) {
+    r = Result::failure("database file " + path + " does not exist");
+    return nullptr;
+  }
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    r = Result::failure(db ? sqlite3_errmsg(db) : "out of memory", {}, db ? sqlite3_errcode(db) : 0);
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 10000);
+  auto c = std::make_unique<SqliteConnection>(db);
+  // A write-protected file opens read-only; it keeps its journal mode.
+  if (sqlite3_db_readonly(db, "main") == 0) {
+    for (const char* setup : dialect().sessionSetup) {
+      r = c->execute(setup, {});
+      // Also where a file that is not a database shows.
+      if (!r.ok()) return nullptr;
+    }
+  } else {
+    // Still make sure the file is a database before calling it connected.
+    r = c->execute("PRAGMA schema_version", {});
+    if (!r.ok()) return nullptr;
+  }
+  r = {};
+  return c;
+}
+
+SqliteConnection::~SqliteConnection() {
+  // v2: statements of queries still alive keep the handle until finalized.
+  sqlite3_close_v2(db_);
+}
+
+Result SqliteConnection::execute(std::string_view sql, const std::vector<Value>& params) {
+  sqlite3_stmt* st = nullptr;
+  Result r = prepare(db_, sql, &st);
+  if (r.ok()) r = bindValues(st, params, sql, false);
+  if (!r.ok()) {
+    sqlite3_finalize(st);
+    return r;
+  }
+  const sqlite3_int64 before = sqlite3_total_changes64(db_);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) r = failure(db_, sql);
+  // changes() keeps the count of the last write, even when this statement
+  // wrote nothing; only a moved total means this one wrote.
+  else if (sqlite3_total_changes64(db_) != before) r.rows = sqlite3_changes64(db_);
+  sqlite3_finalize(st);
+  return r;
+}
+
+std::unique_ptr<Query> SqliteConnection::query(std::string_view sql, const std::vector<Value>& params,
+                                               Result& r) {
+  sqlite3_stmt* st = nullptr;
+  r = prepare(db_, sql, &st);
+  if (r.ok()) r = bindValues(st, params, sql, true);
+  if (!r.ok()) {
+    sqlite3_finalize(st);
+    return nullptr;
+  }
+  return std::make_unique<SqliteQuery>(st, std::string(sql));
+}
+
+Result SqliteConnection::plain(const char* sql) {
+  char* msg = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) == SQLITE_OK) return {};
+  Result r = Result::failure(msg ? msg : sqlite3_errmsg(db_), sql, sqlite3_extended_errcode(db_));
+  sqlite3_free(msg);
+  return r;
+}
+
+// IMMEDIATE takes the write lock now: a deferred transaction that reads
+// first could not upgrade later while another session writes.
+Result SqliteConnection::begin() { return plain("BEGIN IMMEDIATE"); }
+Result SqliteConnection::commit() { return plain("COMMIT"); }
+Result SqliteConnection::rollback() { return plain("ROLLBACK"); }
+bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+std::string SqliteConnection::identity() {
+  const char* f = sqlite3_db_filename(db_, "main");
+  if (!f || !*f) return {};
+  std::error_code ec;
+  const auto p = std::filesystem::canonical(f, ec);
+  return "file:" + (ec ? std::string(f) : p.string());
+}
+
+std::unique_ptr<BulkWriter> SqliteConnection::bulkWriter(const WriteSpec& spec) {
+  return std::make_unique<SqliteWriter>(db_, spec);
+}
+
+std::unique_ptr<BulkWriter> SqliteConnection::rowByRowWriter(const WriteSpec& spec) {
+  return std::make_unique<SqliteWriter>(db_, spec);
+}
+
+Result SqliteConnection::rewrite(std::string_view text, std::vector<std::string>& out) {
+  return rewriteStatement(dialect(), text, [] { return std::string("main"); }, out);
+}
+
+}  // namespace rt::db::sqlite

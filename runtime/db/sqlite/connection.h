@@ -1,0 +1,51 @@
+#pragma once
+// SQLite sessions (libsqlite3). One file is one database; a session opens
+// it in WAL mode with a 10 s busy timeout, and write transactions begin
+// IMMEDIATE so two writers queue up instead of failing on upgrade.
+
+#include <memory>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "runtime/db/connection.h"
+#include "runtime/db/dialect.h"
+
+namespace rt::db::sqlite {
+
+// Opens `path`. Without `create` the file must exist (-1, "database file
+// ... does not exist"). Null with `r` set on failure.
+std::unique_ptr<Connection> open(const std::string& path, bool create, Result& r);
+
+// An engine error as a Result: SQLite's message and extended code.
+Result failure(sqlite3* db, std::string_view sql);
+// Prepares exactly one statement; trailing text other than blanks and
+// comments is refused.
+Result prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** st);
+// Binds `params` in order; -1 when their number differs from the
+// statement's placeholders. `copy` keeps private copies of texts (for
+// statements that outlive `params`).
+Result bindValues(sqlite3_stmt* st, const std::vector<Value>& params, std::string_view sql, bool copy);
+
+class SqliteConnection final : public Connection {
+ public:
+  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  ~SqliteConnection() override;
+  Engine engine() const override { return Engine::SQLite; }
+  Result execute(std::string_view sql, const std::vector<Value>& params) override;
+  std::unique_ptr<Query> query(std::string_view sql, const std::vector<Value>& params, Result& r) override;
+  Result begin() override;
+  Result commit() override;
+  Result rollback() override;
+  bool inTransaction() const override;
+  std::string identity() override;
+  std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& spec) override;
+  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& spec) override;
+  Result rewrite(std::string_view text, std::vector<std::string>& out) override;
+
+ private:
+  Result plain(const char* sql);
+  sqlite3* db_;
+};
+
+}  // namespace rt::db::sqlite

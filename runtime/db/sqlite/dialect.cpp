@@ -1,0 +1,28 @@
+#include "runtime/db/sqlite/connection.h"
+
+namespace rt::db::sqlite {
+
+const Dialect& dialect() {
+  static const Dialect d{
+      "SQLite",
+      true,
+      Dialect::Synonym::Refuse,
+      // SQLite adds one column per statement.
+      Dialect::AddList::StatementPerColumn,
+      Dialect::Modify::Refuse,
+      true,
+      "public synonyms are not supported by the embedded engine",
+      "the embedded engine cannot change a column's type",
+      {
+          // WAL lets readers go on while another session writes; NORMAL is
+          // durable enough under WAL and much faster on bulk loads.
+          "PRAGMA journal_mode=WAL",
+          "PRAGMA synchronous=NORMAL",
+          // The original server enforced references.
+          "PRAGMA foreign_keys=ON",
+      },
+  };
+  return d;
+}
+
+}  // namespace rt::db::sqlite
