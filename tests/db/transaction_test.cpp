@@ -234,17 +234,6 @@ const std::vector<Scenario> kScenarios = {
        EXPECT_EQ(f.t().commit(), 0) << f.err(f.t());
        EXPECT_EQ(Semantics::count(*f.other()), 1);
      }},
-    {"OperationsWithoutSessionAreRefused",
-     [](Semantics& f) {
-       Transaction none;
-       int x = 0;
-       EXPECT_EQ(none.execute("SELECT 1"), -1);
-       EXPECT_EQ(none.SQLErrText, "not connected");
-       EXPECT_EQ(none.selectInto("SELECT 1", {}, {x}), -1);
-       EXPECT_EQ(none.commit(), -1);
-       EXPECT_EQ(none.executeImmediate("Create Table x (a Number)"), -1);
-       EXPECT_TRUE(none.identity().isEmpty());
-     }},
     {"QueryOutlivingItsSessionFailsCleanly",
      [](Semantics& f) {
        f.table(3);
@@ -263,6 +252,19 @@ const std::vector<Scenario> kScenarios = {
 };
 
 VELKA_CASES_ON_EVERY_ENGINE(Semantics, kScenarios);
+
+TEST(Unconnected, RefusesEveryOperation) {
+  Transaction none;
+  int x = 0;
+  EXPECT_EQ(none.execute("SELECT 1"), -1);
+  EXPECT_EQ(none.SQLErrText, "not connected");
+  EXPECT_EQ(none.selectInto("SELECT 1", {}, {x}), -1);
+  EXPECT_EQ(none.commit(), -1);
+  EXPECT_EQ(none.executeImmediate("Create Table x (a Number)"), -1);
+  Cursor c(none, "SELECT 1");
+  EXPECT_EQ(c.open(), -1);
+  EXPECT_TRUE(none.identity().isEmpty());
+}
 
 // Values bound into a statement come back as they went in.
 struct BoundValue {
@@ -295,7 +297,17 @@ TEST_P(BoundValues, RoundTrip) {
   }
 }
 
+// Longer than one read chunk of the ODBC driver, with a pattern that shows
+// a lost or repeated piece.
+std::string longText() {
+  std::string s;
+  for (int i = 0; s.size() < 30000; ++i) s += std::to_string(i) + ",";
+  return s;
+}
+const std::string kLong = longText();
+
 const std::vector<BoundValue> kBoundValues = {
+    {"LongText", Value(kLong), "VARCHAR(40000)", kLong.c_str(), false},
     {"QuoteAndQuestionMark", Value("O'Brien? and 'x'"), "VARCHAR(40)", "O'Brien? and 'x'", false},
     {"LoneQuestionMark", Value("?"), "VARCHAR(5)", "?", false},
     {"EmptyTextIsNull", Value(""), "VARCHAR(5)", "", true},

@@ -13,6 +13,8 @@ namespace {
 
 using rt::db::Transaction;
 
+const char* const kGroup = "velka_testers";
+
 QString randomHex(int bytes) {
   QString s;
   for (int i = 0; i < bytes; ++i) s += QString::number(QRandomGenerator::global()->bounded(256) | 0x100, 16).mid(1);
@@ -83,10 +85,18 @@ PgRole::PgRole(const PgServer& server) : server_(server) {
     error_ = "cannot reach the PostgreSQL test server: " + su.SQLErrText.toStdString();
     return;
   }
+  // Test roles may create in public through one group: granting on public
+  // per role would have parallel tests update the same catalog row at once.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    long groups = 0;
+    if (su.selectInto("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?", {kGroup}, {groups}) == 0 && groups > 0) break;
+    // One statement, so no role shows before it has its grant; a process
+    // that loses the race to create it finds it on the next round.
+    su.execute(QString("DO $$ BEGIN CREATE ROLE %1 NOLOGIN; GRANT CREATE ON SCHEMA public TO %1; END $$").arg(kGroup));
+  }
   for (const auto& [format, values] : std::vector<std::pair<QString, std::vector<rt::db::Value>>>{
-           {"CREATE ROLE %I LOGIN PASSWORD %L", {name_, password_}},
-           {"CREATE SCHEMA %I AUTHORIZATION %I", {name_, name_}},
-           {"GRANT CREATE ON SCHEMA public TO %I", {name_}}}) {
+           {"CREATE ROLE %I LOGIN PASSWORD %L IN ROLE %I", {name_, password_, kGroup}},
+           {"CREATE SCHEMA %I AUTHORIZATION %I", {name_, name_}}}) {
     error_ = runFormatted(su, format, values);
     if (!error_.empty()) return;
   }

@@ -81,8 +81,8 @@ std::unique_ptr<Connection> open(const std::string& connectString, Result& r) {
     r = Result::failure("cannot start the ODBC driver manager");
     return nullptr;
   }
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+  if (!succeeded(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
+      !succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
     r = diagnostics(SQL_HANDLE_ENV, env, {});
     SQLFreeHandle(SQL_HANDLE_ENV, env);
     return nullptr;

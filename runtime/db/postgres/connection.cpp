@@ -213,6 +213,10 @@ std::unique_ptr<Query> PgConnection::query(std::string_view sql, const std::vect
   if (!PQsendQueryParams(conn_, text.c_str(), params_.count(), nullptr, params_.values(), params_.lengths(),
                          nullptr, 0)) {
     r = failure(conn_, nullptr, sql);
+    if (sp) {
+      const Result undo = command(std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+      if (!undo.ok()) r.text += " (and rolling back to the savepoint before it failed: " + undo.text + ")";
+    }
     return nullptr;
   }
   PQsetSingleRowMode(conn_);
