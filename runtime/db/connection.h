@@ -40,7 +40,9 @@ struct Result {
 };
 
 // An executing query whose rows are streamed: the whole result is never held
-// in memory. Destroying it ends the query.
+// in memory. Destroying it ends the query. A query may outlive its session:
+// it never touches the closed session, delivers at most the rows still in
+// reach, then ends (100, or -1 "the session was closed").
 class Query {
  public:
   virtual ~Query() = default;
@@ -67,7 +69,12 @@ struct WriteSpec {
 
 // Writes rows into one table inside the connection's open transaction.
 // begin() → add()* → finish(); the caller commits or rolls back the
-// transaction afterwards. A writer never commits by itself.
+// transaction afterwards. A writer never commits by itself. A failed
+// begin() or finish() leaves the transaction as it was before begin().
+// Table and column names must be plain or double-quoted names; begin()
+// refuses (-1) any other text rather than put it into a statement.
+// PostgreSQL's COPY holds the session from begin() to finish(): other
+// statements on that session fail (-1) until then.
 class BulkWriter {
  public:
   virtual ~BulkWriter() = default;

@@ -20,8 +20,13 @@
 //             engine has no passwords, LogPass is not checked).
 //         Engine=postgres, Host, Port, Database: LogID is the role, LogPass
 //             its password (empty: libpq's own password file); the session's
-//             schema is the one named after the role.
-//   "ODBC": DBParm "Connectstring='<ODBC connection string>'" (DSN=...).
+//             schema is the one named after the role. User names are
+//             case-insensitive, as on the original server: the role is
+//             LogID in lower case (an unquoted role name).
+//       Failures name the cause: "unknown server X ...", "User X does not
+//       exist on server Y".
+//   "ODBC": DBParm "Connectstring='<ODBC connection string>'" (DSN=...);
+//       the value may be quoted with ' or ", and is passed on verbatim.
 //   "SQLite": Database is the file path; DBParm "Create=Yes" creates it.
 //   "PostgreSQL": DBParm is a libpq connection string; a LogID or LogPass
 //       given overrides its user and password.
@@ -30,9 +35,10 @@
 // statement after connect, commit or rollback begins a transaction; reads
 // outside one see the latest committed data. A statement that fails never
 // spoils the open transaction: the statements before it stay pending and
-// later ones run. Data-definition statements (Create, Drop, Alter) behave as
-// on the original server: they commit what is pending, then run and commit
-// on their own.
+// later ones run. Data-definition statements (Create, Drop, Alter, Truncate,
+// Rename, Comment, Grant, Revoke) behave as on the original server: they
+// commit what is pending, then run and commit on their own. A Commit or
+// Rollback text sent to execute() does what commit() / rollback() do.
 //
 // Values are always bound (`?` placeholders), never spliced into the text.
 // Empty text binds as NULL, and NULL reads back as empty text.
@@ -114,6 +120,7 @@ class Transaction {
   // Exactly one row into `into`: 0 with the targets set; 100 when no row
   // (targets unchanged); -1 on error or when more than one row comes back
   // (targets unchanged).
+  // A select whose column count differs from the targets' is -1 too.
   int selectInto(const QString& sql, const std::vector<Value>& params,
                  const std::vector<Into>& into);
   // A streamed query for bulk readers (the pipeline). Null on failure, with
@@ -125,7 +132,7 @@ class Transaction {
   QString identity() const;
 
   // The open session, for the runtime's own bulk paths (pipeline). Null when
-  // not connected. Begins the transaction first when `beginWrite` is set.
+  // not connected. Call beginWrite() before writing through it.
   Connection* connection() { return conn_.get(); }
   // Makes sure a transaction is open (AutoCommit false) before a write.
   int beginWrite();
@@ -148,6 +155,7 @@ class Cursor {
   ~Cursor();
   int open();                               // a second open reopens
   int fetch(const std::vector<Into>& into); // 0 row, 100 end, -1 error / not open
+                                            // (or a column count unlike the targets')
   int close();                              // closing a closed cursor is -1
 
  private:
