@@ -191,9 +191,17 @@ Result PgCopyWriter::finish() {
 
 PgRowWriter::PgRowWriter(PgConnection* c, WriteSpec spec) : c_(c), spec_(std::move(spec)) { c_->adopt(this); }
 
+// Under the savepoint: a failed DEALLOCATE would abort the open transaction.
+Result PgRowWriter::deallocate() {
+  if (name_.empty()) return {};
+  const std::string sql = "DEALLOCATE " + name_;
+  name_.clear();
+  return c_->guarded([&] { return PQexec(c_->handle(), sql.c_str()); }, sql);
+}
+
 PgRowWriter::~PgRowWriter() {
   if (!c_) return;
-  if (!name_.empty()) c_->command("DEALLOCATE " + name_);
+  deallocate();
   c_->release(this);
 }
 
@@ -203,7 +211,8 @@ Result PgRowWriter::begin() {
   if (!r.ok()) return r;
   r = c_->settle();
   if (!r.ok()) return r;
-  if (!name_.empty()) c_->command("DEALLOCATE " + name_);
+  r = deallocate();
+  if (!r.ok()) return r;
   written_ = 0;
   sql_ = spec_.mode == WriteMode::Upsert ? upsertStatement(spec_) : insertStatement(spec_);
   const std::string name = "velka_row_" + std::to_string(++nextName);
@@ -234,8 +243,7 @@ Result PgRowWriter::add(const std::vector<Value>& row) {
 
 Result PgRowWriter::finish() {
   if (!c_ || name_.empty()) return Result::failure("the writer is not begun", sql_);
-  Result r = c_->command("DEALLOCATE " + name_);
-  name_.clear();
+  Result r = deallocate();
   r.rows = r.ok() ? written_ : 0;
   return r;
 }

@@ -53,6 +53,8 @@ class PgRowWriter final : public BulkWriter, public Child {
   void orphan() override { c_ = nullptr; }
 
  private:
+  Result deallocate();
+
   PgConnection* c_;
   WriteSpec spec_;
   std::string sql_;
