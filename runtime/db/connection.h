@@ -119,13 +119,13 @@ class Connection {
   // "pg:host:port/db/schema"). Empty when the engine cannot say.
   virtual std::string identity() = 0;
 
-  // The fastest writer this engine has for `spec` (COPY, prepared inserts).
-  virtual std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& spec) = 0;
+  // The fastest writer this engine has for `layout` (COPY, prepared inserts).
+  virtual std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) = 0;
   // A writer that reports every refused row in add() (one statement per row,
   // each under a savepoint where needed). Slow; used to find refused rows.
-  virtual std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& spec) = 0;
+  virtual std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) = 0;
 
-  // Engine-specific rewriting of a statement text sent for immediate
+  // Per-engine rewriting of a statement text sent for immediate
   // execution: the original server's type names and statement forms that
   // cannot be written portably (see dialect.h). May expand one text into
   // several statements that must run as one unit.

@@ -397,8 +397,8 @@ namespace {
 
 bool sameName(const std::string& a, const std::string& b) { return iequals(a, b); }
 
-bool isKey(const WriteSpec& spec, const std::string& column) {
-  return std::any_of(spec.key.begin(), spec.key.end(), [&](const std::string& k) { return sameName(k, column); });
+bool isKey(const WriteSpec& layout, const std::string& column) {
+  return std::any_of(layout.key.begin(), layout.key.end(), [&](const std::string& k) { return sameName(k, column); });
 }
 
 std::string joined(const std::vector<std::string>& v) {
@@ -409,45 +409,45 @@ std::string joined(const std::vector<std::string>& v) {
 
 }  // namespace
 
-Result checkWriteSpec(const WriteSpec& spec) {
-  if (!isSafeName(spec.table)) return Result::failure("not a table name: " + spec.table);
-  if (spec.columns.empty()) return Result::failure("no columns to write into " + spec.table);
-  for (const std::string& c : spec.columns)
+Result checkWriteLayout(const WriteSpec& layout) {
+  if (!isSafeName(layout.table)) return Result::failure("not a table name: " + layout.table);
+  if (layout.columns.empty()) return Result::failure("no columns to write into " + layout.table);
+  for (const std::string& c : layout.columns)
     if (!isSafeName(c)) return Result::failure("not a column name: " + c);
-  if (spec.mode == WriteMode::Upsert) {
-    if (spec.key.empty()) return Result::failure("an upsert into " + spec.table + " needs a key");
-    for (const std::string& k : spec.key) {
-      if (std::none_of(spec.columns.begin(), spec.columns.end(), [&](const std::string& c) { return sameName(c, k); }))
+  if (layout.mode == WriteMode::Upsert) {
+    if (layout.key.empty()) return Result::failure("an upsert into " + layout.table + " needs a key");
+    for (const std::string& k : layout.key) {
+      if (std::none_of(layout.columns.begin(), layout.columns.end(), [&](const std::string& c) { return sameName(c, k); }))
         return Result::failure("key column " + k + " is not among the written columns");
     }
   }
   return {};
 }
 
-std::string insertStatement(const WriteSpec& spec) {
-  std::string s = "INSERT INTO " + spec.table + " (" + joined(spec.columns) + ") VALUES (";
-  for (std::size_t i = 0; i < spec.columns.size(); ++i) s += i ? ", ?" : "?";
+std::string insertStatement(const WriteSpec& layout) {
+  std::string s = "INSERT INTO " + layout.table + " (" + joined(layout.columns) + ") VALUES (";
+  for (std::size_t i = 0; i < layout.columns.size(); ++i) s += i ? ", ?" : "?";
   return s + ")";
 }
 
-std::string conflictClause(const WriteSpec& spec) {
+std::string conflictClause(const WriteSpec& layout) {
   std::string set;
-  for (const std::string& c : spec.columns)
-    if (!isKey(spec, c)) set += (set.empty() ? "" : ", ") + c + " = excluded." + c;
-  return "ON CONFLICT (" + joined(spec.key) + ") " + (set.empty() ? "DO NOTHING" : "DO UPDATE SET " + set);
+  for (const std::string& c : layout.columns)
+    if (!isKey(layout, c)) set += (set.empty() ? "" : ", ") + c + " = excluded." + c;
+  return "ON CONFLICT (" + joined(layout.key) + ") " + (set.empty() ? "DO NOTHING" : "DO UPDATE SET " + set);
 }
 
-std::string upsertStatement(const WriteSpec& spec) { return insertStatement(spec) + " " + conflictClause(spec); }
+std::string upsertStatement(const WriteSpec& layout) { return insertStatement(layout) + " " + conflictClause(layout); }
 
 std::string nameList(const std::vector<std::string>& names) { return joined(names); }
 
-std::string updateByKeyStatement(const WriteSpec& spec) {
+std::string updateByKeyStatement(const WriteSpec& layout) {
   std::string set, where;
-  for (const std::string& c : spec.columns)
-    if (!isKey(spec, c)) set += (set.empty() ? "" : ", ") + c + " = ?";
-  for (const std::string& k : spec.key) where += (where.empty() ? "" : " AND ") + k + " = ?";
-  if (set.empty()) set = spec.key.front() + " = " + spec.key.front();
-  return "UPDATE " + spec.table + " SET " + set + " WHERE " + where;
+  for (const std::string& c : layout.columns)
+    if (!isKey(layout, c)) set += (set.empty() ? "" : ", ") + c + " = ?";
+  for (const std::string& k : layout.key) where += (where.empty() ? "" : " AND ") + k + " = ?";
+  if (set.empty()) set = layout.key.front() + " = " + layout.key.front();
+  return "UPDATE " + layout.table + " SET " + set + " WHERE " + where;
 }
 
 const Dialect& passThroughDialect() {

@@ -70,24 +70,24 @@ StatementKind classify(std::string_view sql);
 // `?` placeholders renumbered as $1, $2, ... (quoted `?` left alone).
 std::string dollarPlaceholders(std::string_view sql);
 
-// Statement texts for bulk writers. checkWriteSpec refuses (-1, reason) a
-// spec with an unsafe name, no columns, or an Upsert whose key is missing
-// or not among the columns; the builders assume a checked spec.
-Result checkWriteSpec(const WriteSpec& spec);
+// Statement texts for bulk writers. checkWriteLayout refuses (-1, reason) a
+// layout with an unsafe name, no columns, or an Upsert whose key is missing
+// or not among the columns; the builders assume a checked layout.
+Result checkWriteLayout(const WriteSpec& layout);
 // INSERT INTO t (c, ...) VALUES (?, ...)
-std::string insertStatement(const WriteSpec& spec);
+std::string insertStatement(const WriteSpec& layout);
 // ON CONFLICT (key) DO UPDATE SET c = excluded.c for every non-key column
 // (DO NOTHING when all columns are key).
-std::string conflictClause(const WriteSpec& spec);
+std::string conflictClause(const WriteSpec& layout);
 // The insert followed by the conflict clause.
-std::string upsertStatement(const WriteSpec& spec);
+std::string upsertStatement(const WriteSpec& layout);
 // "a, b, c"
 std::string nameList(const std::vector<std::string>& names);
 // UPDATE t SET c = ?, ... WHERE k = ? AND ... : values are the non-key
 // cells in column order, then the key cells in key order. When every column
 // is key it sets the first key to itself, so the row count still tells
 // whether the row exists.
-std::string updateByKeyStatement(const WriteSpec& spec);
+std::string updateByKeyStatement(const WriteSpec& layout);
 
 // A table or column name a writer may put into a statement text: letters,
 // digits, _ $ # and dots between parts, or one double-quoted name. Writers

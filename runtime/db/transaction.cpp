@@ -232,6 +232,7 @@ int Transaction::executeImmediate(const QString& text) {
   std::vector<std::string> stmts;
   Result r = conn_->rewrite(s, stmts);
   if (!r.ok()) return record(r);
+  if (stmts.empty()) return record(Result::failure("no statement to run", s));
   // The kind of the text as sent: a Truncate stays a definition even where
   // it is run as a Delete.
   const StatementKind kind = classify(s);

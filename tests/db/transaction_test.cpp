@@ -298,7 +298,7 @@ TEST_P(BoundValues, RoundTrip) {
 }
 
 // Longer than one read chunk of the ODBC driver, with a pattern that shows
-// a lost or repeated piece.
+// a lost or repeated part.
 std::string longText() {
   std::string s;
   for (int i = 0; s.size() < 30000; ++i) s += std::to_string(i) + ",";

@@ -135,13 +135,13 @@ const std::vector<WriteCase> kWriteCases = {
      [](Writers& f) {
        f.table();
        ASSERT_EQ(f.t().beginWrite(), 0) << f.err();
-       for (const WriteSpec& spec : {WriteSpec{"no_such_table", {"k"}, {}, WriteMode::Insert},
+       for (const WriteSpec& layout : {WriteSpec{"no_such_table", {"k"}, {}, WriteMode::Insert},
                                      WriteSpec{"w", {"k", "no_such_column"}, {}, WriteMode::Insert},
                                      WriteSpec{"w", {"k", "no_such_column"}, {"k"}, WriteMode::Upsert},
                                      WriteSpec{"w", {"k", "s"}, {"s2"}, WriteMode::Upsert},
                                      WriteSpec{"w; DROP TABLE w", {"k"}, {}, WriteMode::Insert}}) {
-         EXPECT_EQ(f.t().connection()->bulkWriter(spec)->begin().code, -1) << spec.table;
-         EXPECT_EQ(f.t().connection()->rowByRowWriter(spec)->begin().code, -1) << spec.table;
+         EXPECT_EQ(f.t().connection()->bulkWriter(layout)->begin().code, -1) << layout.table;
+         EXPECT_EQ(f.t().connection()->rowByRowWriter(layout)->begin().code, -1) << layout.table;
        }
        ASSERT_EQ(f.t().execute("INSERT INTO w (k) VALUES (1)"), 0) << f.err();
        ASSERT_EQ(f.t().commit(), 0) << f.err();

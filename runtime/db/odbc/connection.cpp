@@ -227,12 +227,12 @@ std::string OdbcConnection::identity() {
          info(dbc_, SQL_USER_NAME);
 }
 
-std::unique_ptr<BulkWriter> OdbcConnection::bulkWriter(const WriteSpec& spec) {
-  return std::make_unique<OdbcWriter>(this, spec);
+std::unique_ptr<BulkWriter> OdbcConnection::bulkWriter(const WriteSpec& layout) {
+  return std::make_unique<OdbcWriter>(this, layout);
 }
 
-std::unique_ptr<BulkWriter> OdbcConnection::rowByRowWriter(const WriteSpec& spec) {
-  return std::make_unique<OdbcWriter>(this, spec);
+std::unique_ptr<BulkWriter> OdbcConnection::rowByRowWriter(const WriteSpec& layout) {
+  return std::make_unique<OdbcWriter>(this, layout);
 }
 
 Result OdbcConnection::rewrite(std::string_view text, std::vector<std::string>& out) {

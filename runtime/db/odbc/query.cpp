@@ -31,7 +31,7 @@ Result readCell(SQLHSTMT st, SQLUSMALLINT col, SQLSMALLINT type, std::string& s,
       v.setNull();
       return {};
     }
-    // A piece that fills the buffer (01004, truncated) is followed by more.
+    // A read that fills the buffer (01004, truncated) is followed by more.
     const bool whole = ind != SQL_NO_TOTAL && ind < static_cast<SQLLEN>(sizeof chunk);
     s.append(chunk, whole ? static_cast<std::size_t>(ind) : std::strlen(chunk));
     if (whole) break;

@@ -14,7 +14,7 @@ bool sameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-OdbcWriter::OdbcWriter(OdbcConnection* c, WriteSpec spec) : c_(c), spec_(std::move(spec)) { c_->adopt(this); }
+OdbcWriter::OdbcWriter(OdbcConnection* c, WriteSpec layout) : c_(c), layout_(std::move(layout)) { c_->adopt(this); }
 
 OdbcWriter::~OdbcWriter() {
   if (!c_) return;
@@ -35,11 +35,11 @@ void OdbcWriter::freeStatements() {
 
 Result OdbcWriter::begin() {
   if (!c_) return Result::failure("the session was closed");
-  Result r = checkWriteSpec(spec_);
+  Result r = checkWriteLayout(layout_);
   if (!r.ok()) return r;
   freeStatements();
   written_ = 0;
-  insertSql_ = insertStatement(spec_);
+  insertSql_ = insertStatement(layout_);
   auto prepare = [&](SQLHSTMT& st, const std::string& sql) {
     st = c_->statement(r);
     if (!st) return r;
@@ -49,25 +49,25 @@ Result OdbcWriter::begin() {
   };
   // Drivers may put preparing off until the first execute (SQLite's does):
   // ask for the columns now so a missing table or column shows here.
-  r = c_->execute("SELECT " + nameList(spec_.columns) + " FROM " + spec_.table + " WHERE 1 = 0", {});
+  r = c_->execute("SELECT " + nameList(layout_.columns) + " FROM " + layout_.table + " WHERE 1 = 0", {});
   if (!r.ok()) return r;
   r = prepare(insert_, insertSql_);
-  if (r.ok() && spec_.mode == WriteMode::Upsert) {
-    updateSql_ = updateByKeyStatement(spec_);
+  if (r.ok() && layout_.mode == WriteMode::Upsert) {
+    updateSql_ = updateByKeyStatement(layout_);
     updateOrder_.clear();
     auto isKey = [&](const std::string& c) {
-      return std::any_of(spec_.key.begin(), spec_.key.end(), [&](const std::string& k) { return sameName(k, c); });
+      return std::any_of(layout_.key.begin(), layout_.key.end(), [&](const std::string& k) { return sameName(k, c); });
     };
-    for (std::size_t i = 0; i < spec_.columns.size(); ++i)
-      if (!isKey(spec_.columns[i])) updateOrder_.push_back(i);
+    for (std::size_t i = 0; i < layout_.columns.size(); ++i)
+      if (!isKey(layout_.columns[i])) updateOrder_.push_back(i);
     // All columns are key: the UPDATE sets the first key to itself.
     if (updateOrder_.empty()) {
-      for (std::size_t i = 0; i < spec_.columns.size(); ++i)
-        if (sameName(spec_.columns[i], spec_.key.front())) updateOrder_.push_back(i);
+      for (std::size_t i = 0; i < layout_.columns.size(); ++i)
+        if (sameName(layout_.columns[i], layout_.key.front())) updateOrder_.push_back(i);
     }
-    for (const std::string& k : spec_.key)
-      for (std::size_t i = 0; i < spec_.columns.size(); ++i)
-        if (sameName(spec_.columns[i], k)) {
+    for (const std::string& k : layout_.key)
+      for (std::size_t i = 0; i < layout_.columns.size(); ++i)
+        if (sameName(layout_.columns[i], k)) {
           updateOrder_.push_back(i);
           break;
         }
@@ -92,9 +92,9 @@ Result OdbcWriter::run(SQLHSTMT st, const std::vector<Value>& values, const std:
 
 Result OdbcWriter::add(const std::vector<Value>& row) {
   if (!c_ || !insert_) return Result::failure("the writer is not begun", insertSql_);
-  if (row.size() != spec_.columns.size())
+  if (row.size() != layout_.columns.size())
     return Result::failure("a row of " + std::to_string(row.size()) + " cells for " +
-                           std::to_string(spec_.columns.size()) + " columns", insertSql_);
+                           std::to_string(layout_.columns.size()) + " columns", insertSql_);
   SQLLEN rows = 0;
   if (update_) {
     for (std::size_t i = 0; i < updateOrder_.size(); ++i) updateRow_[i] = row[updateOrder_[i]];

@@ -260,12 +260,12 @@ std::string PgConnection::identity() {
   return "pg:" + std::string(PQhost(conn_)) + ":" + PQport(conn_) + "/" + PQdb(conn_) + "/" + schema;
 }
 
-std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const WriteSpec& spec) {
-  return std::make_unique<PgCopyWriter>(this, spec);
+std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const WriteSpec& layout) {
+  return std::make_unique<PgCopyWriter>(this, layout);
 }
 
-std::unique_ptr<BulkWriter> PgConnection::rowByRowWriter(const WriteSpec& spec) {
-  return std::make_unique<PgRowWriter>(this, spec);
+std::unique_ptr<BulkWriter> PgConnection::rowByRowWriter(const WriteSpec& layout) {
+  return std::make_unique<PgRowWriter>(this, layout);
 }
 
 Result PgConnection::rewrite(std::string_view text, std::vector<std::string>& out) {

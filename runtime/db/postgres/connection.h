@@ -1,5 +1,5 @@
 #pragma once
-// PostgreSQL sessions (libpq). Values go as text parameters of unspecified
+// PostgreSQL sessions (libpq). Values go as text parameters of no declared
 // type, so the server infers each from its use. Inside an open transaction
 // every statement runs under a savepoint: PostgreSQL would otherwise abort
 // the whole transaction on the first failed statement.
@@ -73,8 +73,8 @@ class PgConnection final : public Connection {
   Result rollback() override;
   bool inTransaction() const override;
   std::string identity() override;
-  std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& spec) override;
-  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& spec) override;
+  std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) override;
+  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;
 
   PGconn* handle() const { return conn_; }

@@ -41,11 +41,11 @@ void appendCopyValue(std::string& out, const Value& v) {
   }
 }
 
-std::string keyOrder(const WriteSpec& spec) { return nameList(spec.key); }
+std::string keyOrder(const WriteSpec& layout) { return nameList(layout.key); }
 
 }  // namespace
 
-PgCopyWriter::PgCopyWriter(PgConnection* c, WriteSpec spec) : c_(c), spec_(std::move(spec)) { c_->adopt(this); }
+PgCopyWriter::PgCopyWriter(PgConnection* c, WriteSpec layout) : c_(c), layout_(std::move(layout)) { c_->adopt(this); }
 
 PgCopyWriter::~PgCopyWriter() {
   if (!c_) return;
@@ -80,7 +80,7 @@ Result PgCopyWriter::abandon(Result why) {
 
 Result PgCopyWriter::begin() {
   if (!c_) return Result::failure("the session was closed");
-  Result r = checkWriteSpec(spec_);
+  Result r = checkWriteLayout(layout_);
   if (!r.ok()) return r;
   r = c_->settle();
   if (!r.ok()) return r;
@@ -96,19 +96,19 @@ Result PgCopyWriter::begin() {
       return r;
     }
   }
-  const std::string cols = nameList(spec_.columns);
+  const std::string cols = nameList(layout_.columns);
   std::string copy;
-  if (spec_.mode == WriteMode::Upsert) {
+  if (layout_.mode == WriteMode::Upsert) {
     stage_ = "velka_stage_" + std::to_string(++nextName);
     // Only the carried columns, without constraints: the target's own
     // constraints judge the rows when they are merged. The ordinal lets the
     // last row of a key win.
     r = c_->command("CREATE TEMP TABLE " + stage_ + (savepoint_ ? " ON COMMIT DROP" : "") + " AS SELECT " + cols +
-                    ", 0::bigint AS velka_ord FROM " + spec_.table + " WITH NO DATA");
+                    ", 0::bigint AS velka_ord FROM " + layout_.table + " WITH NO DATA");
     if (!r.ok()) return abandon(r);
     copy = "COPY " + stage_ + " (" + cols + ", velka_ord) FROM STDIN";
   } else {
-    copy = "COPY " + spec_.table + " (" + cols + ") FROM STDIN";
+    copy = "COPY " + layout_.table + " (" + cols + ") FROM STDIN";
   }
   PGresult* res = PQexec(c_->handle(), copy.c_str());
   if (PQresultStatus(res) != PGRES_COPY_IN) {
@@ -131,9 +131,9 @@ bool PgCopyWriter::flush() {
 
 Result PgCopyWriter::add(const std::vector<Value>& row) {
   if (!c_ || !open_) return Result::failure("the writer is not begun");
-  if (row.size() != spec_.columns.size())
+  if (row.size() != layout_.columns.size())
     return Result::failure("a row of " + std::to_string(row.size()) + " cells for " +
-                           std::to_string(spec_.columns.size()) + " columns");
+                           std::to_string(layout_.columns.size()) + " columns");
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i) buf_ += '\t';
     appendCopyValue(buf_, row[i]);
@@ -156,9 +156,9 @@ Result PgCopyWriter::finish() {
   flush();
   open_ = false;
   Result r;
-  if (PQputCopyEnd(conn, nullptr) != 1) r = failure(conn, nullptr, "COPY " + spec_.table);
+  if (PQputCopyEnd(conn, nullptr) != 1) r = failure(conn, nullptr, "COPY " + layout_.table);
   PGresult* res = PQgetResult(conn);
-  if (r.ok() && PQresultStatus(res) != PGRES_COMMAND_OK) r = failure(conn, res, "COPY " + spec_.table);
+  if (r.ok() && PQresultStatus(res) != PGRES_COMMAND_OK) r = failure(conn, res, "COPY " + layout_.table);
   PQclear(res);
   while ((res = PQgetResult(conn))) PQclear(res);
   c_->setCopying(false);
@@ -168,10 +168,10 @@ Result PgCopyWriter::finish() {
   }
   long long rows = written_;
   if (!stage_.empty()) {
-    const std::string cols = nameList(spec_.columns);
-    const std::string merge = "INSERT INTO " + spec_.table + " (" + cols + ") SELECT DISTINCT ON (" + keyOrder(spec_) +
-                              ") " + cols + " FROM " + stage_ + " ORDER BY " + keyOrder(spec_) +
-                              ", velka_ord DESC " + conflictClause(spec_);
+    const std::string cols = nameList(layout_.columns);
+    const std::string merge = "INSERT INTO " + layout_.table + " (" + cols + ") SELECT DISTINCT ON (" + keyOrder(layout_) +
+                              ") " + cols + " FROM " + stage_ + " ORDER BY " + keyOrder(layout_) +
+                              ", velka_ord DESC " + conflictClause(layout_);
     r = c_->guarded([&] { return PQexec(conn, merge.c_str()); }, merge);
     if (r.ok()) r = c_->command("DROP TABLE " + stage_);
     if (!r.ok()) {
@@ -189,7 +189,7 @@ Result PgCopyWriter::finish() {
   return r;
 }
 
-PgRowWriter::PgRowWriter(PgConnection* c, WriteSpec spec) : c_(c), spec_(std::move(spec)) { c_->adopt(this); }
+PgRowWriter::PgRowWriter(PgConnection* c, WriteSpec layout) : c_(c), layout_(std::move(layout)) { c_->adopt(this); }
 
 // Under the savepoint: a failed DEALLOCATE would abort the open transaction.
 Result PgRowWriter::deallocate() {
@@ -207,19 +207,19 @@ PgRowWriter::~PgRowWriter() {
 
 Result PgRowWriter::begin() {
   if (!c_) return Result::failure("the session was closed");
-  Result r = checkWriteSpec(spec_);
+  Result r = checkWriteLayout(layout_);
   if (!r.ok()) return r;
   r = c_->settle();
   if (!r.ok()) return r;
   r = deallocate();
   if (!r.ok()) return r;
   written_ = 0;
-  sql_ = spec_.mode == WriteMode::Upsert ? upsertStatement(spec_) : insertStatement(spec_);
+  sql_ = layout_.mode == WriteMode::Upsert ? upsertStatement(layout_) : insertStatement(layout_);
   const std::string name = "velka_row_" + std::to_string(++nextName);
   const std::string text = dollarPlaceholders(sql_);
   // A failed prepare would abort the open transaction like any statement.
   r = c_->guarded(
-      [&] { return PQprepare(c_->handle(), name.c_str(), text.c_str(), static_cast<int>(spec_.columns.size()), nullptr); },
+      [&] { return PQprepare(c_->handle(), name.c_str(), text.c_str(), static_cast<int>(layout_.columns.size()), nullptr); },
       sql_);
   if (r.ok()) name_ = name;
   return r;
@@ -227,9 +227,9 @@ Result PgRowWriter::begin() {
 
 Result PgRowWriter::add(const std::vector<Value>& row) {
   if (!c_ || name_.empty()) return Result::failure("the writer is not begun", sql_);
-  if (row.size() != spec_.columns.size())
+  if (row.size() != layout_.columns.size())
     return Result::failure("a row of " + std::to_string(row.size()) + " cells for " +
-                           std::to_string(spec_.columns.size()) + " columns", sql_);
+                           std::to_string(layout_.columns.size()) + " columns", sql_);
   params_.set(row);
   const Result r = c_->guarded(
       [&] {

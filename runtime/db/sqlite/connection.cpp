@@ -151,12 +151,12 @@ std::string SqliteConnection::identity() {
   return "file:" + (ec ? std::string(f) : p.string());
 }
 
-std::unique_ptr<BulkWriter> SqliteConnection::bulkWriter(const WriteSpec& spec) {
-  return std::make_unique<SqliteWriter>(db_, spec);
+std::unique_ptr<BulkWriter> SqliteConnection::bulkWriter(const WriteSpec& layout) {
+  return std::make_unique<SqliteWriter>(db_, layout);
 }
 
-std::unique_ptr<BulkWriter> SqliteConnection::rowByRowWriter(const WriteSpec& spec) {
-  return std::make_unique<SqliteWriter>(db_, spec);
+std::unique_ptr<BulkWriter> SqliteConnection::rowByRowWriter(const WriteSpec& layout) {
+  return std::make_unique<SqliteWriter>(db_, layout);
 }
 
 Result SqliteConnection::rewrite(std::string_view text, std::vector<std::string>& out) {

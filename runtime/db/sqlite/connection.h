@@ -39,8 +39,8 @@ class SqliteConnection final : public Connection {
   Result rollback() override;
   bool inTransaction() const override;
   std::string identity() override;
-  std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& spec) override;
-  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& spec) override;
+  std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) override;
+  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;
 
  private:

@@ -6,9 +6,9 @@
 namespace rt::db::sqlite {
 
 Result SqliteWriter::begin() {
-  Result r = checkWriteSpec(spec_);
+  Result r = checkWriteLayout(layout_);
   if (!r.ok()) return r;
-  sql_ = spec_.mode == WriteMode::Upsert ? upsertStatement(spec_) : insertStatement(spec_);
+  sql_ = layout_.mode == WriteMode::Upsert ? upsertStatement(layout_) : insertStatement(layout_);
   sqlite3_finalize(st_);
   st_ = nullptr;
   written_ = 0;

@@ -11,7 +11,7 @@ namespace rt::db::sqlite {
 
 class SqliteWriter final : public BulkWriter {
  public:
-  SqliteWriter(sqlite3* db, WriteSpec spec) : db_(db), spec_(std::move(spec)) {}
+  SqliteWriter(sqlite3* db, WriteSpec layout) : db_(db), layout_(std::move(layout)) {}
   ~SqliteWriter() override { sqlite3_finalize(st_); }
   Result begin() override;
   Result add(const std::vector<Value>& row) override;
@@ -21,7 +21,7 @@ class SqliteWriter final : public BulkWriter {
 
  private:
   sqlite3* db_;
-  WriteSpec spec_;
+  WriteSpec layout_;
   sqlite3_stmt* st_ = nullptr;
   std::string sql_;
   long long written_ = 0;
