@@ -1,0 +1,248 @@
+#include "runtime/pipeline.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+#include <QLabel>
+
+#include "runtime/datawindow.h"
+
+namespace rt {
+
+using db::Result;
+using db::Transaction;
+using db::Value;
+
+namespace {
+
+std::map<QString, PipelineDef>& registry() {
+  static std::map<QString, PipelineDef> defs;
+  return defs;
+}
+
+std::function<void()>& afterStartHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+// Rolls the destination back unless the start got to its commit.
+struct RollbackGuard {
+  Transaction& t;
+  bool armed = true;
+  ~RollbackGuard() {
+    if (armed) t.rollback();
+  }
+};
+
+bool tableExists(Transaction& t, const QString& table) {
+  return t.query("Select 1 From " + table + " Where 1 = 0") != nullptr;
+}
+
+db::WriteSpec writeSpec(const PipelineDef& def) {
+  db::WriteSpec spec;
+  spec.table = def.table.toStdString();
+  for (const QString& c : def.columns) spec.columns.push_back(c.toStdString());
+  for (const QString& k : def.key) spec.key.push_back(k.toStdString());
+  spec.mode = def.mode;
+  return spec;
+}
+
+// The values for the `?` of `sql` (outside quoted literals): the first of
+// `args`.
+std::vector<Value> valuesFor(const QString& sql, const std::vector<Value>& args) {
+  size_t n = 0;
+  bool quoted = false;
+  for (QChar c : sql) {
+    if (c == '\'') quoted = !quoted;
+    else if (c == '?' && !quoted) ++n;
+  }
+  return std::vector<Value>(args.begin(), args.begin() + std::min(n, args.size()));
+}
+
+void reject(DataWindow* errors, const std::vector<Value>& row, const std::string& reason) {
+  if (!errors) return;
+  QStringList cells;
+  for (const Value& v : row) cells << v.toQString();
+  cells << QString::fromStdString(reason).trimmed();
+  errors->appendRow(cells);
+}
+
+}  // namespace
+
+void registerPipeline(const PipelineDef& def) { registry()[def.name.toLower()] = def; }
+
+const PipelineDef* findPipeline(const QString& name) {
+  auto it = registry().find(name.trimmed().toLower());
+  return it == registry().end() ? nullptr : &it->second;
+}
+
+std::vector<const PipelineDef*> pipelines() {
+  std::vector<const PipelineDef*> all;
+  for (const auto& [k, d] : registry()) all.push_back(&d);
+  return all;
+}
+
+void Pipe::setAfterStart(std::function<void()> hook) { afterStartHook() = std::move(hook); }
+
+int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
+                const std::vector<Value>& args) {
+  read_ = written_ = errors_ = 0;
+  lastError_.clear();
+  lastShown_ = 0;
+  const int rc = run(src, dst, errors, args);
+  if (rc != kPipeOk) written_ = 0;  // rolled back: nothing of this start stays
+  show(errors, true);
+  if (afterStartHook()) afterStartHook()();
+  return rc;
+}
+
+int Pipe::fail(int code, const QString& why) {
+  lastError_ = why;
+  return code;
+}
+
+void Pipe::show(DataWindow* errors, bool force) {
+  if (!errors) return;
+  using Clock = std::chrono::steady_clock;
+  const long long now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+  if (!force && now - lastShown_ < 200) return;
+  lastShown_ = now;
+  QWidget* win = errors->window();
+  const std::pair<const char*, long long> counters[] = {
+      {"st_read", read_}, {"st_written", written_}, {"st_error", errors_}};
+  for (const auto& [name, value] : counters) {
+    if (auto label = win->findChild<QLabel*>(name)) {
+      label->setText(QString::number(value));
+      label->repaint();
+    }
+  }
+}
+
+int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
+              const std::vector<Value>& args) {
+  const PipelineDef* def = findPipeline(dataobject);
+  if (!def) return fail(kPipeOpenFailed, "There is no pipeline object named " + dataobject);
+  if (!src.isConnected() || !dst.isConnected())
+    return fail(kPipeMissingConnection, "The source or the destination is not connected");
+  if (static_cast<int>(args.size()) != def->arguments)
+    return fail(kPipeWrongArguments, QString("The pipeline object %1 takes %2 arguments, not %3")
+                                         .arg(def->name)
+                                         .arg(def->arguments)
+                                         .arg(args.size()));
+  if (errors) errors->setColumns(QStringList(def->columns) << "Error");
+
+  // Work left pending on the destination belongs to its caller: it is
+  // committed first, so that a rollback of this start cannot undo it.
+  if (dst.commit() != 0) return fail(kPipeDestinationError, dst.SQLErrText);
+  if (dst.beginWrite() != 0) return fail(kPipeDestinationError, dst.SQLErrText);
+  RollbackGuard guard{dst};
+
+  std::vector<Value> scope;
+  if (!def->scope.isEmpty()) {
+    if (!def->scopeValues.isEmpty()) {
+      auto q = src.query(def->scopeValues, valuesFor(def->scopeValues, args));
+      if (!q) return fail(kPipeSourceError, src.SQLErrText);
+      const int rc = q->next(scope);
+      if (rc < 0) return fail(kPipeSourceError, QString::fromStdString(q->error().text));
+      bool missing = rc != 0;
+      for (const Value& v : scope) missing = missing || v.isNull();
+      if (missing)
+        return fail(kPipeSourceError,
+                    "The source does not say which rows its data replace (" + def->scopeValues + ")");
+    }
+    scope.insert(scope.end(), args.begin(), args.end());
+  }
+  auto deleteScope = [&]() -> int {
+    if (def->scope.isEmpty()) return 0;
+    return dst.execute("Delete From " + def->table + " Where " + def->scope, scope);
+  };
+  if (deleteScope() != 0) {
+    const QString why = dst.SQLErrText;
+    return fail(tableExists(dst, def->table) ? kPipeDestinationError : kPipeTableMissing, why);
+  }
+
+  auto q = src.query(def->source, args);
+  if (!q) return fail(kPipeSourceError, src.SQLErrText);
+  if (q->columnCount() != def->columns.size())
+    return fail(kPipeColumnMismatch,
+                QString("The source selects %1 columns for the %2 of %3")
+                    .arg(q->columnCount())
+                    .arg(def->columns.size())
+                    .arg(def->table));
+
+  const db::WriteSpec spec = writeSpec(*def);
+  auto writer = dst.connection()->bulkWriter(spec);
+  Result r = writer->begin();
+  if (!r.ok()) {
+    const QString why = QString::fromStdString(r.text);
+    return fail(tableExists(dst, def->table) ? kPipeDestinationError : kPipeTableMissing, why);
+  }
+
+  std::vector<Value> row;
+  bool tooMany = false;
+  int rc;
+  while ((rc = q->next(row)) == 0) {
+    ++read_;
+    const Result a = writer->add(row);
+    if (!a.ok()) {
+      ++errors_;
+      reject(errors, row, a.text);
+      if (errors_ >= maxErrors) {
+        tooMany = true;
+        break;
+      }
+    }
+    if ((read_ & 1023) == 0) {
+      written_ = writer->written();
+      show(errors, false);
+    }
+  }
+  if (rc < 0) return fail(kPipeSourceError, QString::fromStdString(q->error().text));
+  q.reset();
+
+  r = writer->finish();
+  written_ = writer->written();
+  if (!r.ok() && !writer->rowsKnown()) {
+    // The fast path refused its rows as a whole. Write them again one by one
+    // in a transaction that is rolled back, to learn which rows and why.
+    const QString whole = QString::fromStdString(r.text);
+    writer.reset();
+    dst.rollback();
+    dst.beginWrite();
+    if (deleteScope() == 0) {
+      auto again = src.query(def->source, args);
+      auto one = dst.connection()->rowByRowWriter(spec);
+      if (again && one->begin().ok()) {
+        while (again->next(row) == 0) {
+          const Result a = one->add(row);
+          if (!a.ok()) {
+            ++errors_;
+            reject(errors, row, a.text);
+            if (errors_ >= maxErrors) {
+              tooMany = true;
+              break;
+            }
+          }
+        }
+      }
+    }
+    if (errors_ == 0) {
+      ++errors_;
+      reject(errors, {}, r.text);
+    }
+    written_ = 0;
+    return fail(tooMany ? kPipeTooManyErrors : kPipeDestinationError, whole);
+  }
+  if (errors_ > 0) {
+    return fail(tooMany ? kPipeTooManyErrors : kPipeDestinationError,
+                QString("%1 rows could not be written into %2").arg(errors_).arg(def->table));
+  }
+  if (!r.ok()) return fail(kPipeDestinationError, QString::fromStdString(r.text));
+  if (dst.commit() != 0) return fail(kPipeDestinationError, dst.SQLErrText);
+  guard.armed = false;
+  return kPipeOk;
+}
+
+}  // namespace rt

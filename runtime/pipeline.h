@@ -1,0 +1,107 @@
+#pragma once
+// Data pipelines: a pipeline object copies one source selection into one
+// destination table. Pipeline objects are data (PipelineDef), registered by
+// name; the pipe (uo_pipe) is told which one to run and started with a
+// source and a destination transaction.
+//
+// A start is atomic and idempotent:
+//   - it writes inside one destination transaction and commits only when
+//     every source row was written; when any row is refused it rolls back,
+//     so the destination is exactly as it was before the start, and the
+//     refused rows go into the error DataWindow with the database's reason;
+//   - before writing it deletes the destination rows the source replaces
+//     (the replace scope), so starting it again with the same source leaves
+//     the same rows, and rows outside the scope are never touched;
+//   - source rows are streamed, never all held in memory.
+// While it runs it keeps the texts st_read, st_written and st_error of the
+// error DataWindow's window current (a few times a second, repainting them).
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "runtime/db/connection.h"
+#include "runtime/db/transaction.h"
+
+namespace rt {
+
+class DataWindow;
+
+struct PipelineDef {
+  QString name;        // matched without regard to case
+  QString source;      // SELECT on the source; `?` are the retrieval arguments, in order
+  int arguments = 0;   // retrieval arguments a start must pass
+  QString table;       // destination table
+  QStringList columns; // destination columns, in the order of the select list
+  QStringList key;     // identifying columns (required for Upsert)
+  db::WriteMode mode = db::WriteMode::Insert;
+  // Replace scope: the destination rows satisfying `scope` are deleted
+  // before the rows are written. Its `?` take, in order, the values of the
+  // one row that `scopeValues` (a query on the source; its own `?` take the
+  // first retrieval arguments) returns, then the retrieval arguments. A scope value that is
+  // missing (no row, or NULL) fails the start: rows without their owner
+  // must not be written. Empty scope: nothing is deleted.
+  QString scope;
+  QString scopeValues;
+};
+
+// Registers a pipeline object (a later one of the same name replaces it).
+void registerPipeline(const PipelineDef& def);
+// The pipeline object of that name, or null.
+const PipelineDef* findPipeline(const QString& name);
+std::vector<const PipelineDef*> pipelines();
+
+// Start results (1 success; the negative codes are those the system's
+// pipeline error texts name).
+enum PipeResult {
+  kPipeOk = 1,
+  kPipeOpenFailed = -1,       // no pipeline object of that name
+  kPipeTableMissing = -4,     // destination table does not exist
+  kPipeMissingConnection = -5,
+  kPipeWrongArguments = -6,
+  kPipeColumnMismatch = -7,   // select list and destination columns differ in number
+  kPipeSourceError = -8,      // the source selection failed
+  kPipeDestinationError = -9, // the destination refused rows or the commit
+  kPipeTooManyErrors = -10,   // more refused rows than the error limit; reading stopped
+};
+
+class Pipe {
+ public:
+  // The pipeline object the next start runs.
+  QString dataobject;
+  // Refused rows kept before a start stops reading.
+  int maxErrors = 100;
+
+  // Runs the pipeline object `dataobject` from `src` to `dst`. `errors`
+  // (may be null) is reset to the destination columns plus "Error" and
+  // receives the refused rows. Returns 1, or a PipeResult code after
+  // rolling back; lastError() then says why.
+  int start(db::Transaction& src, db::Transaction& dst, DataWindow* errors,
+            const std::vector<db::Value>& args = {});
+  int start(db::Transaction& src, db::Transaction& dst, DataWindow* errors, const QString& arg) {
+    return start(src, dst, errors, std::vector<db::Value>{db::Value(arg)});
+  }
+
+  long long rowsRead() const { return read_; }
+  long long rowsWritten() const { return written_; }
+  long long rowsInError() const { return errors_; }
+  const QString& lastError() const { return lastError_; }
+
+  // Runs after every start, whatever it returned (the host numbers the
+  // pipelines of a run with it).
+  static void setAfterStart(std::function<void()> hook);
+
+ private:
+  int run(db::Transaction& src, db::Transaction& dst, DataWindow* errors,
+          const std::vector<db::Value>& args);
+  int fail(int code, const QString& why);
+  void show(DataWindow* errors, bool force);
+
+  long long read_ = 0, written_ = 0, errors_ = 0;
+  QString lastError_;
+  long long lastShown_ = 0;
+};
+
+}  // namespace rt

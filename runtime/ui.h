@@ -1,0 +1,68 @@
+#pragma once
+// The user-interface service: every message box, pointer change, file
+// dialog, print job and external command goes through it, so that a test can
+// replace the real dialogs with a script (ui_scripted.h) and no test ever
+// blocks on a dialog.
+
+#include <memory>
+
+#include <QString>
+
+class QTextDocument;
+
+namespace rt {
+
+class Window;
+
+enum class Icon { Information, StopSign, Exclamation, Question, None };
+// Button sets of a message box. Buttons are numbered from 1 in the order
+// named: OK = 1; Yes = 1, No = 2; Yes = 1, No = 2, Cancel = 3; ...
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Pointer { Arrow, HourGlass };
+
+class UiService {
+ public:
+  virtual ~UiService() = default;
+
+  // Shows a modal message box and returns the number of the button pressed.
+  // `defaultButton` is the number of the button Enter presses.
+  virtual int messageBox(const QString& title, const QString& text, Icon icon, Buttons buttons,
+                         int defaultButton) = 0;
+  virtual void setPointer(Pointer p) = 0;
+
+  // File dialogs. `path` carries the proposed path in and the chosen one out.
+  // `filter` lists "Description (*.EXT),*.EXT" pairs separated by commas, as
+  // the original dialogs took them. Returns 1 when a file was chosen, 0 when
+  // cancelled, -1 on error (path unchanged unless 1).
+  virtual int openFileDialog(const QString& title, QString& path, const QString& extension,
+                             const QString& filter) = 0;
+  // `format` carries out the description of the filter chosen.
+  virtual int saveFileDialog(const QString& title, QString& path, QString& format,
+                             const QString& extension, const QString& filter) = 0;
+
+  // Prints `doc` under the print-queue name `jobName`, showing the print
+  // dialog (and a cancel dialog while sending). 1 printed, 0 cancelled,
+  // -1 failed.
+  virtual int printDocument(QTextDocument& doc, const QString& jobName) = 0;
+
+  // Starts an external command line without waiting for it. 1 started,
+  // -1 could not be started.
+  virtual int run(const QString& commandLine) = 0;
+
+  // Called once a response window is open and the events it posted while
+  // opening have run, inside its modal loop.
+  virtual void responseWindowOpened(Window& w) {}
+};
+
+// The service in use. The Qt implementation unless replaced.
+UiService& ui();
+// Replaces the service (tests install the scripted one). Null restores the
+// Qt implementation.
+void setUi(std::unique_ptr<UiService> service);
+
+// Short forms.
+int messageBox(const QString& title, const QString& text, Icon icon = Icon::Information,
+               Buttons buttons = Buttons::OK, int defaultButton = 1);
+void setPointer(Pointer p);
+
+}  // namespace rt

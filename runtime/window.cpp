@@ -1,0 +1,177 @@
+#include "runtime/window.h"
+
+#include <QCloseEvent>
+#include <QMetaObject>
+#include <QPalette>
+
+#include "runtime/ui.h"
+#include "runtime/units.h"
+
+namespace rt {
+
+Window::Window(const QString& className, WindowKind kind)
+    : QDialog(nullptr), className_(className), kind_(kind) {
+  setObjectName(className);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setSizeGripEnabled(false);
+  QFont f = font();
+  f.setPointSize(8);
+  setFont(f);
+}
+
+Window::~Window() {
+  if (!closing_) app().closed(this);
+}
+
+void Window::declareEvent(const QString& name, std::function<void()> handler) {
+  events_[name.toLower()] = std::move(handler);
+}
+
+bool Window::hasEvent(const QString& name) const { return events_.count(name.toLower()) != 0; }
+
+int Window::postEvent(const QString& name) {
+  auto it = events_.find(name.toLower());
+  if (it == events_.end()) return -1;
+  auto handler = it->second;
+  QMetaObject::invokeMethod(
+      this,
+      [this, handler] {
+        if (!closing_) handler();
+      },
+      Qt::QueuedConnection);
+  return 1;
+}
+
+int Window::triggerEvent(const QString& name) {
+  auto it = events_.find(name.toLower());
+  if (it == events_.end()) return -1;
+  auto handler = it->second;  // the handler may redeclare events
+  handler();
+  return 1;
+}
+
+void Window::setUnitGeometry(int x, int y, int width, int height) {
+  ux_ = x;
+  uy_ = y;
+  uw_ = width;
+  uh_ = height;
+  placing_ = true;
+  setFixedSize(units::toPixelsX(width), units::toPixelsY(height));
+  if (kind_ == WindowKind::Popup || kind_ == WindowKind::Main) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(units::toPixelsX(width), units::toPixelsY(height));
+  }
+  move(units::toPixelsX(x), units::toPixelsY(y));
+  placing_ = false;
+}
+
+void Window::setUnitPosition(int x, int y) {
+  ux_ = x;
+  uy_ = y;
+  placing_ = true;
+  move(units::toPixelsX(x), units::toPixelsY(y));
+  placing_ = false;
+}
+
+void Window::setUnitX(int x) { setUnitPosition(x, uy_); }
+void Window::setUnitY(int y) { setUnitPosition(ux_, y); }
+
+void Window::setBackground(const QColor& c) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, c);
+  setPalette(p);
+  setAutoFillBackground(true);
+}
+
+void Window::setControlMenu(bool on) {
+  controlMenu_ = on;
+  Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (on) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (kind_ == WindowKind::Popup && on) f |= Qt::WindowMaximizeButtonHint;
+  setWindowFlags(f);
+}
+
+QWidget* Window::control(const QString& name) const {
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
+  }
+  return nullptr;
+}
+
+void Window::setTabStops(std::initializer_list<QWidget*> order) {
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (w->focusPolicy() != Qt::NoFocus) w->setFocusPolicy(Qt::ClickFocus);
+  }
+  QWidget* previous = nullptr;
+  for (QWidget* w : order) {
+    w->setFocusPolicy(Qt::StrongFocus);
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+void Window::runOpen() {
+  onOpen();
+  if (closing_) return;  // the open handling closed the window again
+  if (kind_ == WindowKind::Response) {
+    setModal(true);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!closing_) ui().responseWindowOpened(*this);
+        },
+        Qt::QueuedConnection);
+    exec();
+  } else {
+    show();
+  }
+}
+
+void Window::closeWindow() {
+  if (closing_) return;
+  closing_ = true;
+  onClose();
+  app().closed(this);
+  if (kind_ == WindowKind::Response && isModal()) done(0);
+  hide();
+  deleteLater();
+}
+
+void Window::reject() {
+  // Escape closes a window only when it has a control menu.
+  if (controlMenu_) closeWindow();
+}
+
+void Window::closeEvent(QCloseEvent* e) {
+  if (closing_) {
+    e->accept();
+    return;
+  }
+  if (!controlMenu_) {
+    e->ignore();
+    return;
+  }
+  e->ignore();
+  closeWindow();
+}
+
+void Window::moveEvent(QMoveEvent* e) {
+  QDialog::moveEvent(e);
+  // Only a move by the operator changes the unit position; our own moves
+  // would come back with rounding differences.
+  if (placing_ || !isVisible()) return;
+  if (x() != units::toPixelsX(ux_)) ux_ = units::fromPixelsX(x());
+  if (y() != units::toPixelsY(uy_)) uy_ = units::fromPixelsY(y());
+}
+
+void Window::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (placing_) return;
+  if (width() == units::toPixelsX(uw_) && height() == units::toPixelsY(uh_)) return;
+  uw_ = units::fromPixelsX(width());
+  uh_ = units::fromPixelsY(height());
+  onResize(uw_, uh_);
+}
+
+}  // namespace rt

@@ -1,0 +1,105 @@
+#pragma once
+// The base of every window of the system: a real Qt window laid out in window
+// units, with user events reached by name and the open/close events of the
+// 4GL.
+//
+// Each window class creates its controls as members named as the system
+// names them (the Qt object name is the same), declares its user events by
+// name, and writes its open and close handling in onOpen()/onClose(). The
+// registry (app.h) opens it; closeWindow() closes it.
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+
+#include "runtime/app.h"
+
+namespace rt {
+
+class Window : public QDialog {
+  Q_OBJECT
+ public:
+  Window(const QString& className, WindowKind kind);
+  ~Window() override;
+
+  const QString& className() const { return className_; }
+  WindowKind kind() const { return kind_; }
+
+  // User events by name, matched without regard to case. Posting runs the
+  // event after the current handler has returned (and, while opening, after
+  // the window is shown); triggering runs it at once. Both return 1, or -1
+  // when the window declares no such event.
+  int postEvent(const QString& name);
+  int triggerEvent(const QString& name);
+  bool hasEvent(const QString& name) const;
+
+  // Position and size in window units. The position is on the screen.
+  void setUnitGeometry(int x, int y, int width, int height);
+  void setUnitPosition(int x, int y);
+  void setUnitX(int x);
+  void setUnitY(int y);
+  int unitX() const { return ux_; }
+  int unitY() const { return uy_; }
+  int unitWidth() const { return uw_; }
+  int unitHeight() const { return uh_; }
+
+  void setTitle(const QString& title) { setWindowTitle(title); }
+  QString title() const { return windowTitle(); }
+  void setBackground(const QColor& c);
+  // Without a control menu the title bar offers no close box and Escape does
+  // not close the window: only the window's own commands end it.
+  void setControlMenu(bool on);
+
+  // The control of that name, or null.
+  QWidget* control(const QString& name) const;
+  template <class T>
+  T* control(const QString& name) const {
+    return qobject_cast<T*>(control(name));
+  }
+
+  // Makes `order` the tab order; no other control is a tab stop.
+  void setTabStops(std::initializer_list<QWidget*> order);
+
+  // The control that last took the focus through the system (kept also when
+  // the platform gives no real focus, as offscreen).
+  QWidget* focusedControl() const { return focused_; }
+  void noteFocus(QWidget* w) { focused_ = w; }
+
+  // Closes the window: runs onClose(), takes it out of the registry, hides
+  // and destroys it; a response window's opener resumes. Closing twice does
+  // nothing.
+  void closeWindow();
+  bool isClosing() const { return closing_; }
+
+  // Opening, as the registry does it: onOpen(), then showing.
+  void runOpen();
+
+ protected:
+  // The window's open and close events.
+  virtual void onOpen() {}
+  virtual void onClose() {}
+  void declareEvent(const QString& name, std::function<void()> handler);
+
+  void reject() override;
+  void closeEvent(QCloseEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  // Resize handling in window units (the window's resize event).
+  virtual void onResize(int unitWidth, int unitHeight) {}
+
+ private:
+  QString className_;
+  WindowKind kind_;
+  std::map<QString, std::function<void()>> events_;
+  int ux_ = 0, uy_ = 0, uw_ = 0, uh_ = 0;
+  bool controlMenu_ = true;
+  bool closing_ = false;
+  bool placing_ = false;
+  QWidget* focused_ = nullptr;
+};
+
+}  // namespace rt

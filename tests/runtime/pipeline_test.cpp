@@ -1,0 +1,226 @@
+// The pipeline engine on every destination engine, from a SQLite source:
+// atomic starts, replace scopes, twins that update by key, the failure
+// codes, and the counters it keeps current.
+#include "runtime/pipeline.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "runtime/controls.h"
+#include "runtime/datawindow.h"
+#include "runtime/window.h"
+#include "tests/support/db_engines.h"
+
+namespace {
+
+using rt::Pipe;
+using rt::PipelineDef;
+using rt::db::Transaction;
+using rt::db::Value;
+
+// A window with the counters a pipeline keeps current.
+class Counters : public rt::Window {
+ public:
+  Counters() : rt::Window("w_counters", rt::WindowKind::Popup) {
+    st_read = new rt::StaticText(this, "st_read", "", {0, 0, 100, 60});
+    st_written = new rt::StaticText(this, "st_written", "", {0, 60, 100, 60});
+    st_error = new rt::StaticText(this, "st_error", "", {0, 120, 100, 60});
+    dw_error = new rt::DataWindow(this, "dw_error", {0, 200, 1000, 500});
+  }
+  rt::StaticText* st_read;
+  rt::StaticText* st_written;
+  rt::StaticText* st_error;
+  rt::DataWindow* dw_error;
+};
+
+class PipelineTest;
+struct PipeCase {
+  const char* name;
+  void (*body)(PipelineTest&);
+};
+void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
+
+class PipelineTest : public testdb::EngineCaseTest<PipeCase> {
+ public:
+  void SetUp() override {
+    testdb::EngineCaseTest<PipeCase>::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    src.DBMS = "SQLite";
+    src.Database = dir.path() + "/source.db";
+    src.DBParm = "Create=Yes";
+    ASSERT_EQ(src.connect(), 0) << src.SQLErrText.toStdString();
+    source("Create Table Tavo_Unit (Code Varchar(3) , Name Varchar(20), Yr Varchar(7))");
+    source("Create Table Tavo_Owner (DistCd Varchar(4))");
+    source("Insert Into Tavo_Owner Values ('2301')");
+    for (int i = 1; i <= 5; ++i)
+      source("Insert Into Tavo_Unit Values (?, ?, ?)",
+             {QString("%1").arg(i, 3, 10, QChar('0')), QString("UNIT %1").arg(i), "2010-11"});
+    dest("Create Table Velka_Unit (UnitCd Varchar(7) Not Null, Yr Varchar(7) Not Null, "
+         "Name Varchar(20), Extra Integer, Primary Key (UnitCd, Yr))");
+    // Rows of another district and of another year, which no start may touch.
+    dest("Insert Into Velka_Unit Values ('2302001', '2010-11', 'OTHER DISTRICT', Null)");
+    dest("Insert Into Velka_Unit Values ('2301001', '2009-10', 'OTHER YEAR', Null)");
+    ASSERT_EQ(dst().commit(), 0);
+
+    PipelineDef d;
+    d.name = "p_unit";
+    d.source =
+        "Select o.DistCd || u.Code, u.Yr, u.Name From Tavo_Unit u, Tavo_Owner o Where u.Yr = ?";
+    d.arguments = 1;
+    d.table = "Velka_Unit";
+    d.columns = {"UnitCd", "Yr", "Name"};
+    d.key = {"UnitCd", "Yr"};
+    d.scope = "Substr(UnitCd, 1, 4) = ? And Yr = ?";
+    d.scopeValues = "Select DistCd From Tavo_Owner";
+    rt::registerPipeline(d);
+    // A twin that fills another cell of the rows the first one wrote.
+    PipelineDef twin;
+    twin.name = "P_Unit_Extra";
+    twin.source = "Select o.DistCd || u.Code, u.Yr, 7 From Tavo_Unit u, Tavo_Owner o Where u.Yr = ?";
+    twin.arguments = 1;
+    twin.table = "Velka_Unit";
+    twin.columns = {"UnitCd", "Yr", "Extra"};
+    twin.key = {"UnitCd", "Yr"};
+    twin.mode = rt::db::WriteMode::Upsert;
+    rt::registerPipeline(twin);
+  }
+
+  Transaction& dst() { return session(); }
+  void source(const QString& sql, const std::vector<Value>& v = {}) {
+    ASSERT_EQ(src.execute(sql, v), 0) << src.SQLErrText.toStdString();
+    ASSERT_EQ(src.commit(), 0);
+  }
+  void dest(const QString& sql) { ASSERT_EQ(dst().execute(sql), 0) << dst().SQLErrText.toStdString(); }
+  QString destValue(const QString& sql) {
+    auto other = newSession();
+    QString v;
+    EXPECT_GE(other->selectInto(sql, {}, {v}), 0) << other->SQLErrText.toStdString();
+    return v;
+  }
+  QString district() { return destValue("Select Count(*) From Velka_Unit Where Substr(UnitCd, 1, 4) = '2301' And Yr = '2010-11'"); }
+  QString untouched() {
+    return destValue("Select Count(*) From Velka_Unit Where Name In ('OTHER DISTRICT', 'OTHER YEAR')");
+  }
+  int start(const QString& name, const QString& year = "2010-11") {
+    pipe.dataobject = name;
+    return pipe.start(src, dst(), w.dw_error, year);
+  }
+
+  QTemporaryDir dir;
+  Transaction src;
+  Counters w;
+  Pipe pipe;
+};
+
+TEST_P(PipelineTest, Holds) { param().body(*this); }
+
+const std::vector<PipeCase> kCases = {
+    {"CopiesTheRowsWithTheirOwnersCodeAndKeepsTheCountersCurrent",
+     [](PipelineTest& f) {
+       ASSERT_EQ(f.start("P_UNIT"), 1) << f.pipe.lastError().toStdString();  // any letter case
+       EXPECT_EQ(f.district(), "5");
+       EXPECT_EQ(f.destValue("Select Name From Velka_Unit Where UnitCd = '2301003' And Yr = '2010-11'"),
+                 "UNIT 3");
+       EXPECT_EQ(f.untouched(), "2");
+       EXPECT_EQ(f.w.st_read->text(), "5");
+       EXPECT_EQ(f.w.st_written->text(), "5");
+       EXPECT_EQ(f.w.st_error->text(), "0");
+       EXPECT_EQ(f.w.dw_error->rowCount(), 0);
+     }},
+    {"AgainReplacesTheDistrictsRowsOfTheYearOnly",
+     [](PipelineTest& f) {
+       ASSERT_EQ(f.start("p_unit"), 1);
+       f.source("Delete From Tavo_Unit Where Code = '005'");
+       ASSERT_EQ(f.start("p_unit"), 1) << f.pipe.lastError().toStdString();
+       ASSERT_EQ(f.start("p_unit"), 1);
+       EXPECT_EQ(f.district(), "4");  // the row the source no longer has is gone
+       EXPECT_EQ(f.untouched(), "2");
+     }},
+    {"TwinUpdatesTheRowsItFindsAndInsertsOnlyMissingOnes",
+     [](PipelineTest& f) {
+       ASSERT_EQ(f.start("p_unit"), 1);
+       f.source("Insert Into Tavo_Unit Values ('006', 'UNIT 6', '2010-11')");
+       ASSERT_EQ(f.start("p_unit_extra"), 1) << f.pipe.lastError().toStdString();
+       EXPECT_EQ(f.district(), "6");
+       EXPECT_EQ(f.destValue("Select Count(*) From Velka_Unit Where Extra = 7"), "6");
+       EXPECT_EQ(f.destValue("Select Name From Velka_Unit Where UnitCd = '2301002' And Yr = '2010-11'"),
+                 "UNIT 2");
+     }},
+    {"RefusedRowRollsEverythingBackAndShowsTheRowWithTheReason",
+     [](PipelineTest& f) {
+       ASSERT_EQ(f.start("p_unit"), 1);
+       // Two source rows with one code: the second cannot be written.
+       f.source("Insert Into Tavo_Unit Values ('002', 'TWIN OF 2', '2010-11')");
+       f.source("Update Tavo_Unit Set Name = 'CHANGED' Where Code = '001'");
+       EXPECT_EQ(f.start("p_unit"), rt::kPipeDestinationError);
+       EXPECT_EQ(f.district(), "5");
+       EXPECT_EQ(f.destValue("Select Name From Velka_Unit Where UnitCd = '2301001' And Yr = '2010-11'"),
+                 "UNIT 1");  // nothing of the failed start stays
+       ASSERT_EQ(f.w.dw_error->rowCount(), 1);
+       EXPECT_EQ(f.w.dw_error->columns(), (QStringList{"UnitCd", "Yr", "Name", "Error"}));
+       EXPECT_EQ(f.w.dw_error->item(1, 1), "2301002");
+       EXPECT_FALSE(f.w.dw_error->item(1, 4).isEmpty());
+       EXPECT_EQ(f.w.st_error->text(), "1");
+       EXPECT_EQ(f.w.st_written->text(), "0");
+       EXPECT_EQ(f.untouched(), "2");
+     }},
+    {"FailureCodesSayWhatWentWrong",
+     [](PipelineTest& f) {
+       EXPECT_EQ(f.start("p_nothing"), rt::kPipeOpenFailed);
+       f.pipe.dataobject = "p_unit";
+       EXPECT_EQ(f.pipe.start(f.src, f.dst(), f.w.dw_error), rt::kPipeWrongArguments);
+
+       PipelineDef d = *rt::findPipeline("p_unit");
+       d.name = "p_fewer";
+       d.columns = {"UnitCd", "Yr"};
+       rt::registerPipeline(d);
+       EXPECT_EQ(f.start("p_fewer"), rt::kPipeColumnMismatch);
+
+       d = *rt::findPipeline("p_unit");
+       d.name = "p_no_source";
+       d.source = "Select Code, Yr, Name From Tavo_Missing Where Yr = ?";
+       rt::registerPipeline(d);
+       EXPECT_EQ(f.start("p_no_source"), rt::kPipeSourceError);
+       EXPECT_FALSE(f.pipe.lastError().isEmpty());
+
+       d = *rt::findPipeline("p_unit");
+       d.name = "p_no_table";
+       d.table = "Velka_Missing";
+       d.scope.clear();
+       rt::registerPipeline(d);
+       EXPECT_EQ(f.start("p_no_table"), rt::kPipeTableMissing);
+
+       Transaction unconnected;
+       f.pipe.dataobject = "p_unit";
+       EXPECT_EQ(f.pipe.start(unconnected, f.dst(), nullptr, "2010-11"), rt::kPipeMissingConnection);
+       EXPECT_EQ(f.untouched(), "2");
+     }},
+    {"SourceThatDoesNotNameItsOwnerWritesNothing",
+     [](PipelineTest& f) {
+       ASSERT_EQ(f.start("p_unit"), 1);
+       f.source("Update Tavo_Owner Set DistCd = Null");
+       EXPECT_EQ(f.start("p_unit"), rt::kPipeSourceError);
+       EXPECT_EQ(f.district(), "5");
+     }},
+    {"PendingWorkOfTheCallerSurvivesAFailedStart",
+     [](PipelineTest& f) {
+       f.dest("Insert Into Velka_Unit Values ('2399001', '2010-11', 'PENDING', Null)");
+       EXPECT_EQ(f.start("p_nothing_here"), rt::kPipeOpenFailed);
+       f.source("Insert Into Tavo_Unit Values ('001', 'DUPLICATE', '2010-11')");
+       EXPECT_EQ(f.start("p_unit"), rt::kPipeDestinationError);
+       EXPECT_EQ(f.destValue("Select Count(*) From Velka_Unit Where Name = 'PENDING'"), "1");
+     }},
+    {"EveryStartIsCountedAfterItsWork",
+     [](PipelineTest& f) {
+       int after = 0;
+       rt::Pipe::setAfterStart([&] { ++after; });
+       f.start("p_unit");
+       f.start("p_none");
+       rt::Pipe::setAfterStart({});
+       EXPECT_EQ(after, 2);
+     }},
+};
+
+VELKA_CASES_ON_EVERY_ENGINE(PipelineTest, kCases);
+
+}  // namespace
