@@ -1,0 +1,5 @@
+#pragma once
+// Deliverable rollup: registers its windows and global functions by name.
+namespace rollup {
+void registerLibrary();
+}

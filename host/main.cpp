@@ -1,0 +1,49 @@
+// The VELKA host application: loads the libraries, connects the VELKA
+// database and shows the frame window. "--open <window>" opens a window by
+// name once the frame is up.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+#include "access/signon_library.h"
+#include "compile/library.h"
+#include "host/services.h"
+#include "host/startup.h"
+#include "host/w_frame.h"
+#include "import/library.h"
+#include "masters/mastercodes_library.h"
+#include "runtime/app.h"
+#include "status/schemaview_library.h"
+#include "status/statusview_library.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("velka");
+
+  QCommandLineParser cli;
+  cli.setApplicationDescription("TAVO@S / VELKA2010: state education statistics");
+  cli.addHelpOption();
+  QCommandLineOption openOption("open", "Open the window <name> at start.", "name");
+  cli.addOption(openOption);
+  cli.process(qapp);
+
+  dataload::registerLibrary();
+  rollup::registerLibrary();
+  mastercodes::registerLibrary();
+  statusview::registerLibrary();
+  schemaview::registerLibrary();
+  signon::registerLibrary();
+  host::registerServices();
+
+  if (host::startup() != 0) return 1;
+
+  host::w_frame frame;
+  frame.show();
+  if (cli.isSet(openOption)) {
+    const QString name = cli.value(openOption);
+    QTimer::singleShot(0, &frame, [name] { rt::app().open(name); });
+  }
+  const int rc = qapp.exec();
+  host::shutdown();
+  return rc;
+}

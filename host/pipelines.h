@@ -1,0 +1,19 @@
+#pragma once
+// The host's pipeline objects: one row each in pipelines.cpp, registered by
+// name with the runtime's pipeline engine.
+//
+// How a pipeline replaces what a district already has (its scope):
+//   District      the district's rows: the code column begins with the
+//                 district code of the source (Tavo2k_District.DistCd)
+//   DistrictYear  the district's rows of the year passed to the start
+//   KeyYear       nothing is deleted: rows of the year are updated by key
+//                 and missing ones inserted (the classes 9 to 12 twins,
+//                 which fill the rows their first writer wrote)
+// VELKA codes are formed in the source selection: the district code
+// followed by the TAVO code.
+
+namespace host {
+
+void registerPipelines();
+
+}  // namespace host

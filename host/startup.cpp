@@ -1,0 +1,48 @@
+#include "host/startup.h"
+
+#include "runtime/settings.h"
+#include "runtime/ui.h"
+#include "shared/globals.h"
+
+namespace host {
+
+int startup() {
+  auto& g = velka::g();
+  g.gmodname = kModuleName;
+  g.cnt_string = rt::settings::value("Velka/Server", "local");
+  g.usr_name = rt::settings::value("Velka/User", "velka");
+  g.usr_pass.clear();
+  g.gi_sourcedb = 0;
+  g.newdcf = false;
+  g.pipecounter = 0;
+  g.totpipe = 0;
+  g.sdatemodified = QString("Build ") + QStringLiteral(__DATE__).simplified();
+
+  g.tran_orcl = std::make_unique<rt::db::Transaction>();
+  rt::db::Transaction& orcl = *g.tran_orcl;
+  orcl.DBMS = "O72 ORACLE v7.2";
+  orcl.ServerName = g.cnt_string;
+  orcl.LogID = g.usr_name;
+  orcl.LogPass = g.usr_pass;
+  orcl.UserID = g.usr_name;
+  orcl.DBParm = "Connectstring='DSN=" + g.cnt_string + "'";
+  if (orcl.connect() != 0) {
+    rt::messageBox(g.gmodname + "Connect to VELKA",
+                   "The VELKA database cannot be reached (server \"" + g.cnt_string +
+                       "\", user \"" + g.usr_name + "\"): " + orcl.SQLErrText +
+                       "\r\rCheck the settings file " + rt::settings::file() + ".",
+                   rt::Icon::StopSign);
+    g.tran_orcl.reset();
+    return -1;
+  }
+  return 0;
+}
+
+void shutdown() {
+  auto& g = velka::g();
+  velka::dropSourceTransaction();
+  if (g.tran_orcl && g.tran_orcl->isConnected()) g.tran_orcl->disconnect();
+  g.tran_orcl.reset();
+}
+
+}  // namespace host

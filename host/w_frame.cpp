@@ -1,0 +1,54 @@
+#include "host/w_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+
+#include "runtime/app.h"
+
+namespace host {
+
+w_frame::w_frame() {
+  setObjectName("w_frame");
+  setWindowTitle("TAVO@S / VELKA2010");
+  resize(1000, 700);
+
+  QMenu* file = menuBar()->addMenu("&File");
+  file->addAction("E&xit", qApp, &QApplication::closeAllWindows);
+
+  QMenu* data = menuBar()->addMenu("&Data");
+  addEntry(data, "&Transfer data from TAVO...", "w_map");
+  addEntry(data, "&Add district...", "w_add_district");
+  addEntry(data, "TAVO &master items...", "w_user", 2);
+
+  QMenu* compile = menuBar()->addMenu("&Compile");
+  addEntry(compile, "&Compile reports...", "w_compile");
+  addEntry(compile, "&Re-compilation...", "w_recomp");
+  addEntry(compile, "&Education cycle...", "w_cycle");
+
+  QMenu* masters = menuBar()->addMenu("&Masters");
+  addEntry(masters, "&Master items...", "w_masteritems");
+
+  QMenu* reports = menuBar()->addMenu("&Reports");
+  addEntry(reports, "&Data status...", "w_missreport");
+  addEntry(reports, "Database &information...", "w_dbinfo");
+
+  QMenu* admin = menuBar()->addMenu("&Administrator");
+  addEntry(admin, "&Sign on...", "w_password");
+
+  rt::app().frame = this;
+}
+
+void w_frame::addEntry(QMenu* menu, const QString& text, const QString& window, double number) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName("m_" + window);
+  a->setEnabled(rt::app().hasWindow(window));
+  connect(a, &QAction::triggered, this, [window, number] {
+    if (number >= 0)
+      rt::app().open(window, number);
+    else
+      rt::app().open(window);
+  });
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+#include "import/library.h"
+
+#include "import/w_map.h"
+#include "import/w_transfer.h"
+#include "import/w_viewlog.h"
+#include "runtime/app.h"
+
+namespace dataload {
+
+void registerLibrary() {
+  rt::app().registerWindow("w_map", [] { return new w_map; });
+  rt::app().registerWindow("w_transfer", [] { return new w_transfer; });
+  rt::app().registerWindow("w_viewlog", [] { return new w_viewlog; });
+}
+
+}  // namespace dataload

@@ -1,0 +1,20 @@
+// The transfer window's commands: Close, Export Errors, View Log.
+#include "import/w_transfer.h"
+
+#include "runtime/app.h"
+#include "shared/globals.h"
+#include "shared/messages.h"
+
+namespace dataload {
+
+void w_transfer::cb_close_clicked() {
+  if (velka::question("Transfer data", "Are you sure to exit ?", 2) != 1) return;
+  if (velka::g().tran_sorcl) velka::g().tran_sorcl->disconnect();
+  closeWindow();
+}
+
+void w_transfer::cb_xportdw_clicked() { dw_error->saveAs(); }
+
+void w_transfer::cb_viewlog_clicked() { rt::app().open("w_viewlog", isfilename); }
+
+}  // namespace dataload

@@ -1,0 +1,23 @@
+# Installs the Debian packages the build, the application and the tests
+# need, only those that are missing. Sourced by scripts/run and scripts/test.
+velka_packages=(build-essential cmake pkg-config qt6-base-dev libsqlite3-dev sqlite3 libpq-dev
+  unixodbc-dev unixodbc odbcinst libsqliteodbc googletest libgtest-dev postgresql xvfb xauth)
+
+velka_install_packages() {
+  local missing=()
+  for p in "${velka_packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+velka_build() {
+  local dir="${VELKA_BUILD_DIR:-build}"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${VELKA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}

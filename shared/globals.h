@@ -1,0 +1,39 @@
+#pragma once
+// The application-wide variables, declared once for every library. The host
+// sets most of them at start-up; the windows read and write the rest as
+// their descriptions say.
+
+#include <memory>
+#include <optional>
+
+#include <QString>
+
+#include "runtime/db/transaction.h"
+
+namespace velka {
+
+struct Globals {
+  QString gmodname;                   // prefix of message-box titles
+  std::optional<int> gi_sourcedb;     // kind of source: 0 export file, 1 server user; empty = null
+  QString guser, gpass;               // source login
+  QString usr_name, usr_pass;         // VELKA login
+  QString cnt_string;                 // server alias / data-source name of connect strings
+  std::unique_ptr<rt::db::Transaction> tran_orcl;   // VELKA database, connected by the host
+  std::unique_ptr<rt::db::Transaction> tran_sorcl;  // source, connected by the windows
+  long pipecounter = 0;               // running pipeline number of a transfer
+  long totpipe = 0;                   // planned pipelines of a transfer
+  bool newdcf = false;                // newer data-capture format
+  QString gstatcd;                    // state code
+  QString gyear;                      // working academic year
+  QString sdatemodified;              // the build text shown by the transfer window
+};
+
+Globals& g();
+
+// Puts a new, unconnected transaction object into tran_sorcl. The object it
+// held is disconnected and freed first, so replacing never leaks a session.
+rt::db::Transaction& newSourceTransaction();
+// Disconnects and frees tran_sorcl (it then holds no object).
+void dropSourceTransaction();
+
+}  // namespace velka

@@ -1,0 +1,107 @@
+#pragma once
+// The pipeline step: how the table-group routines move one table. Each
+// routine is a table of steps (one row per table) run by one procedure:
+//   count the source rows (or keep the last count), show the count, reset
+//   the row counters, name the pipeline object by data format and source
+//   kind, show the progress text, start the pipeline from tran_sorcl to
+//   tran_orcl, then record the outcome: status row, list line, log line,
+//   or on failure status row, error line and message box.
+// Where a table departs from that order, its row says how (the fields and
+// flags below); no routine repeats the procedure in code.
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+
+#include "runtime/pipeline.h"
+
+namespace rt {
+class DataWindow;
+class ListBox;
+class StaticText;
+class Window;
+}  // namespace rt
+
+namespace velka {
+
+// The window a step reports into and the functions it records with.
+struct StepWindow {
+  rt::Window* window = nullptr;  // option boxes of the gates are read from it by name
+  rt::StaticText* st_totrows = nullptr;
+  rt::StaticText* st_read = nullptr;
+  rt::StaticText* st_written = nullptr;
+  rt::StaticText* st_mess = nullptr;
+  rt::DataWindow* dw_error = nullptr;
+  rt::ListBox* lb_1 = nullptr;
+  QString year;                                                // t_year
+  std::function<void(const QString&)> log;                     // one line into the log file
+  std::function<void(const QString&, int, long long)> check;   // wf_check(name, status, rows)
+  std::function<void()> createTables;                          // wf_create_tables_new
+  // Told of every table that failed (the run's outcome must say so).
+  std::function<void(const QString& table)> failed;
+};
+
+// Pipeline object names by variant; null where the step has no such name.
+// The newer data format (newdcf) takes `fmt`/`fmtDb`, the older `plain`/`db`;
+// the export-file source (gi_sourcedb 0) takes the `db` name of its format,
+// falling back to the other name of the same format.
+struct PipeNames {
+  const char* plain = nullptr;
+  const char* db = nullptr;
+  const char* fmt = nullptr;
+  const char* fmtDb = nullptr;
+};
+
+enum class Gate { Always, NewFormat };
+enum class ShowCount { IfCounted, Always, Never, AfterCheck };
+enum class Reset { Before, None, AfterNaming, BeforeAndAfterSuccess };
+enum class Record { Both, FailureOnly, SuccessOnly, None };
+
+enum StepFlag : unsigned {
+  kYearCount = 1u << 0,         // the count takes only the rows of t_year
+  kYearArgument = 1u << 1,      // the start passes t_year (four arguments)
+  kNumbered = 1u << 2,          // list and error lines begin with pipecounter and " : "
+  kErrorUnnumbered = 1u << 3,   // ... except this step's error line
+  kProgressFirst = 1u << 4,     // progress text before naming the pipeline
+  kLinesFirst = 1u << 5,        // on success the lines come before the status row
+  kNoMessage = 1u << 6,         // no message box on failure
+  kStopOnFailure = 1u << 7,     // a failure ends the routine
+  kCreateTablesFirst = 1u << 8, // wf_create_tables_new before anything else
+  kVisibleAfter = 1u << 9,      // dw_error made visible after the start
+  kFixedProgress = 1u << 10,    // the progress text as given, without the pipeline numbers
+};
+
+struct Step {
+  PipeNames names;
+  Gate gate = Gate::Always;
+  const char* box = nullptr;        // a check box of the window that must be ticked too
+  const char* count = nullptr;      // source table counted; null keeps the last count
+  const char* progress = nullptr;   // progress prefix (ends with " : ")
+  const char* check = nullptr;      // status-row name; null for none
+  const char* message = nullptr;    // message-box text on failure
+  const char* errorLine = nullptr;  // list text on failure; null for none
+  const char* logLabel = nullptr;   // log line on success; null for none
+  const char* listLabel = nullptr;  // list line on success; null for none
+  int after = 0;                    // runs only when step `after` (1-based) ran and succeeded
+  unsigned flags = 0;
+  ShowCount show = ShowCount::IfCounted;
+  Reset reset = Reset::Before;
+  Record record = Record::Both;
+};
+
+// The outcome of a routine's steps.
+struct StepsOutcome {
+  int failures = 0;
+  bool stopped = false;  // a kStopOnFailure step failed
+};
+
+// Runs `steps` in order with one pipeline object, `tot_rows` carrying the
+// last count between steps (and in and out of the call).
+StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& tot_rows);
+
+// The name a step starts under the current format and source kind (null:
+// the step has none for them).
+const char* pipelineName(const PipeNames& names);
+
+}  // namespace velka

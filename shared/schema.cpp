@@ -1,0 +1,113 @@
+#include "shared/schema.h"
+
+namespace velka::schema {
+
+// The definitions live in tables_tavo.cpp and tables_velka.cpp.
+void addTavoTables(std::vector<Table>& out);
+void addVelkaTables(std::vector<Table>& out);
+
+const Column* Table::column(const QString& n) const {
+  for (const Column& c : columns)
+    if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+QStringList Table::columnNames() const {
+  QStringList names;
+  for (const Column& c : columns) names << c.name;
+  return names;
+}
+
+const std::vector<Table>& tables() {
+  static const std::vector<Table> all = [] {
+    std::vector<Table> t;
+    addTavoTables(t);
+    addVelkaTables(t);
+    return t;
+  }();
+  return all;
+}
+
+std::vector<const Table*> tables(Db db) {
+  std::vector<const Table*> out;
+  for (const Table& t : tables())
+    if (t.db == db) out.push_back(&t);
+  return out;
+}
+
+const Table* find(const QString& name) {
+  for (const Table& t : tables())
+    if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+namespace {
+
+QString typeName(const Column& c, rt::db::Engine engine) {
+  switch (c.type) {
+    case Type::Varchar: return QString("Varchar(%1)").arg(c.width);
+    case Type::Char: return QString("Char(%1)").arg(c.width);
+    case Type::Integer: return "Integer";
+    case Type::Numeric: return QString("Numeric(%1)").arg(c.width);
+    case Type::Real: return engine == rt::db::Engine::PostgreSQL ? "Double Precision" : "Real";
+    case Type::Timestamp: return "Timestamp";
+  }
+  return "Varchar(255)";
+}
+
+}  // namespace
+
+std::string createStatement(const Table& t, rt::db::Engine engine) {
+  QStringList parts;
+  for (const Column& c : t.columns) {
+    QString d = c.name + " " + typeName(c, engine);
+    if (!c.defaultValue.isEmpty()) d += " Default " + c.defaultValue;
+    if (c.notNull) d += " Not Null";
+    parts << d;
+  }
+  if (!t.key.isEmpty()) parts << "Primary Key (" + t.key.join(", ") + ")";
+  return ("Create Table " + t.name + " (" + parts.join(", ") + ")").toStdString();
+}
+
+bool exists(rt::db::Transaction& tran, const QString& table) {
+  // A query that reads no row tells whether the table is there on every
+  // engine without a catalogue query of its own.
+  auto q = tran.query("Select 1 From " + table + " Where 1 = 0");
+  return q != nullptr;
+}
+
+int create(rt::db::Transaction& tran, Db db, const QStringList& only) {
+  for (const Table* t : tables(db)) {
+    if (!only.isEmpty() && !only.contains(t->name, Qt::CaseInsensitive)) continue;
+    if (exists(tran, t->name)) continue;
+    if (tran.execute(QString::fromStdString(createStatement(*t, tran.engine()))) != 0) return -1;
+  }
+  return tran.commit();
+}
+
+Column text(const QString& name, int width, bool notNull) {
+  return Column{name, Type::Varchar, width, notNull, {}};
+}
+Column fixed(const QString& name, int width, bool notNull) {
+  return Column{name, Type::Char, width, notNull, {}};
+}
+Column integer(const QString& name, const QString& defaultValue) {
+  return Column{name, Type::Integer, 0, false, defaultValue};
+}
+Column numeric(const QString& name, int digits, const QString& defaultValue) {
+  return Column{name, Type::Numeric, digits, false, defaultValue};
+}
+Column real(const QString& name) { return Column{name, Type::Real, 0, false, {}}; }
+Column timestamp(const QString& name) { return Column{name, Type::Timestamp, 0, false, {}}; }
+
+std::vector<Column> cells(const QString& pattern, int from, int to, const Column& like) {
+  std::vector<Column> out;
+  for (int i = from; i <= to; ++i) {
+    Column c = like;
+    c.name = pattern.arg(i);
+    out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace velka::schema

@@ -1,0 +1,76 @@
+#pragma once
+// The table definitions of the two databases, one definition per table from
+// which every engine's Create Table statement is generated.
+//
+// TAVO tables are those of a district source (an export file or a source
+// user); VELKA tables those of the state database. Names are unquoted
+// identifiers: the spelling here is the one the system uses most, and every
+// engine folds it the same way for lookups.
+
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "runtime/db/transaction.h"
+
+namespace velka::schema {
+
+enum class Db { Tavo, Velka };
+
+enum class Type {
+  Varchar,    // Varchar(width)
+  Char,       // Char(width), only where a statement of the system fixes it
+  Integer,    // whole number
+  Numeric,    // Numeric(width) whole number of that many digits
+  Real,       // floating point
+  Timestamp,  // date and time (ISO text on the embedded engine)
+};
+
+struct Column {
+  QString name;
+  Type type = Type::Varchar;
+  int width = 0;
+  bool notNull = false;
+  QString defaultValue;  // SQL literal, empty for none
+};
+
+struct Table {
+  QString name;
+  Db db = Db::Velka;
+  std::vector<Column> columns;
+  QStringList key;  // primary key columns, empty for none
+
+  const Column* column(const QString& name) const;
+  QStringList columnNames() const;
+};
+
+// Every table of the schema, TAVO and VELKA.
+const std::vector<Table>& tables();
+std::vector<const Table*> tables(Db db);
+// The table of that name (without regard to case), or null.
+const Table* find(const QString& name);
+
+// The Create Table statement of `t` for `engine`.
+std::string createStatement(const Table& t, rt::db::Engine engine);
+
+// Creates, through `tran`, every table of `db` (or only `only`, when given)
+// that the database lacks, and commits. Returns 0, or -1 at the first
+// failure with the transaction's error set.
+int create(rt::db::Transaction& tran, Db db, const QStringList& only = {});
+// Whether `table` exists in the database of `tran`.
+bool exists(rt::db::Transaction& tran, const QString& table);
+
+// Column makers for the definitions.
+Column text(const QString& name, int width, bool notNull = false);
+Column fixed(const QString& name, int width, bool notNull = false);
+Column integer(const QString& name, const QString& defaultValue = {});
+Column numeric(const QString& name, int digits, const QString& defaultValue = {});
+Column real(const QString& name);
+Column timestamp(const QString& name);
+// Cells named by `pattern` with %1 replaced by each number from..to, in order
+// ("C%1_SEC", 1, 8 -> C1_SEC ... C8_SEC).
+std::vector<Column> cells(const QString& pattern, int from, int to, const Column& like);
+
+}  // namespace velka::schema

@@ -1,0 +1,95 @@
+// The TAVO tables of a district source. Codes here are district-relative:
+// the school code is seven characters (block 2, village 3, school 2).
+#include "shared/schema.h"
+
+namespace velka::schema {
+
+namespace {
+
+std::vector<Column> operator+(std::vector<Column> a, const std::vector<Column>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+void addTavoTables(std::vector<Table>& out) {
+  const Db T = Db::Tavo;
+
+  // The source's own district; one row. DistCd holds the VELKA district code
+  // once the district match has written it; the education cycle (last class
+  // of the primary and of the upper-primary stage) goes to VELKA_DISTRICT.
+  out.push_back({"Tavo2k_District", T,
+                 {text("DistCd", 4), text("DistName", 35), text("StName", 35),
+                  integer("PrLimit"), integer("UprLimit")},
+                 {}});
+
+  // Location codes, district-relative: a block is two characters, a village
+  // the block and three more, a cluster or panchayat the block and two more,
+  // a school or habitation the village and two more.
+  out.push_back({"Tavo2K_Block", T, {text("BlkCd", 2, true), text("BlkName", 35)}, {"BlkCd"}});
+  out.push_back({"Tavo2K_Village", T,
+                 {text("VilCode", 5, true), text("VilName", 35), text("InitYear", 7)},
+                 {"VilCode"}});
+  out.push_back({"Tavo2K_Cluster", T,
+                 {text("CluCode", 4, true), text("CluName", 35), text("InitYear", 7)},
+                 {"CluCode"}});
+  out.push_back({"Tavo2K_School", T, {text("SchCode", 7, true), text("SchName", 35)}, {"SchCode"}});
+  out.push_back({"Tavo2K_Habitation", T, {text("HabCode", 7, true), text("HabName", 35)},
+                 {"HabCode"}});
+  out.push_back({"Tavo2K_Panchayat", T, {text("PanCode", 4, true), text("PanName", 35)},
+                 {"PanCode"}});
+  out.push_back({"Tavo2K_City", T, {text("CityCode", 3, true), text("CityName", 35)}, {"CityCode"}});
+  out.push_back({"Tavo2K_Municipality", T, {text("MunCode", 3, true), text("MunName", 35)},
+                 {"MunCode"}});
+  out.push_back({"Tavo2K_Constituency", T, {text("ConstCode", 3, true), text("ConstName", 35)},
+                 {"ConstCode"}});
+  out.push_back({"Tavo2K_EduBlock", T, {text("EduBlkCode", 2, true), text("EduBlkName", 35)},
+                 {"EduBlkCode"}});
+
+  // The school master of a year: the school's key variables, master data
+  // and building and equipment, one row per school and year.
+  out.push_back({"Tavo2k_Master", T,
+                 {text("SchCode", 7, true), text("Ac_Year", 7, true), text("SchName", 35),
+                  text("CluCode", 4), integer("SchCat"), integer("SchMgt"), integer("RurUrb"),
+                  integer("SchType"), integer("WorkDays"), integer("EstdYear"),
+                  integer("NoInspect"), integer("SchRes_YN"), integer("SchShi_YN"),
+                  integer("PPSec_YN"), integer("MedInstr1"), integer("MedInstr2"),
+                  integer("MedInstr3"), integer("MedInstr4"), integer("TchPosn"),
+                  integer("ParaPosn"), integer("ClRooms"), integer("ClMajor"),
+                  integer("BldStatus"), integer("BoundWall"), integer("Water"),
+                  integer("ChkBit", "0")},
+                 {"SchCode", "Ac_Year"}});
+
+  // Teachers, in the column types of sources that predate the schema
+  // upgrade of the district match (it widens SlNo and the codes and adds
+  // WorkingSince).
+  out.push_back({"Tavo2k_Teacher", T,
+                 {text("SchCode", 7, true), text("Ac_Year", 7, true), numeric("SlNo", 2),
+                  numeric("SchMgt", 1), numeric("SchCat", 1), integer("Sex"), timestamp("Dob"),
+                  numeric("Caste", 1), numeric("Category", 1), numeric("QualAcad", 1),
+                  numeric("QualProf", 1), numeric("ClsTaught", 1), numeric("MainTaught", 1),
+                  numeric("MathUpto", 1), numeric("EngUpto", 1), numeric("MainTaught1", 1),
+                  integer("ChkBit", "0")},
+                 {"SchCode", "Ac_Year", "SlNo"}});
+
+  // New admissions of classes 1 to 12, boys and girls; the upgrade adds the
+  // caste-wise cells.
+  out.push_back({"Tavo2k_EnrolAge2_2k6", T,
+                 std::vector<Column>{text("SchCode", 7, true), text("Ac_Year", 7, true)} +
+                     cells("C%1B", 1, 12, numeric("", 3, "0")) +
+                     cells("C%1G", 1, 12, numeric("", 3, "0")) +
+                     std::vector<Column>{integer("ChkBit", "0")},
+                 {"SchCode", "Ac_Year"}});
+
+  // Dropout and never-enrolled children of a village; the upgrade adds the
+  // minority counts.
+  for (const char* name : {"Tavo2k_Dropout", "Tavo2k_NvrEnrolled"}) {
+    out.push_back({name, T,
+                   {text("VilCode", 5, true), text("Ac_Year", 7, true), numeric("Tot610b", 6),
+                    numeric("Tot610g", 6), numeric("Tot1113b", 6), numeric("Tot1113g", 6)},
+                   {"VilCode", "Ac_Year"}});
+  }
+}
+
+}  // namespace velka::schema

@@ -1,0 +1,17 @@
+#include "shared/text.h"
+
+namespace velka {
+
+QString rtrim(const QString& s) {
+  int n = s.size();
+  while (n > 0 && s.at(n - 1).isSpace()) --n;
+  return s.left(n);
+}
+
+long long toInteger(const QString& s) {
+  bool ok = false;
+  const long long n = s.trimmed().toLongLong(&ok);
+  return ok ? n : 0;
+}
+
+}  // namespace velka

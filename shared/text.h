@@ -1,0 +1,13 @@
+#pragma once
+// Text conversions as the system's scripts make them.
+
+#include <QString>
+
+namespace velka {
+
+// Removes trailing blanks only.
+QString rtrim(const QString& s);
+// The whole number a text reads as; 0 for a text that is not a number.
+long long toInteger(const QString& s);
+
+}  // namespace velka

@@ -1,0 +1,42 @@
+#pragma once
+// Sample data, deterministic from a seed, so the application runs on a
+// fresh machine with no data of its own:
+//   - a VELKA database with the state list, the state's district list and
+//     its groups, and the one-row date table;
+//   - a district's TAVO export: its own district and state, and its schools'
+//     data.
+
+#include <QString>
+#include <QStringList>
+
+#include "runtime/db/transaction.h"
+
+namespace velka::sample {
+
+// The sample state is EASTLAND, code 23. Its districts and a few of other
+// states, in code order: code, name, group (0 = none yet).
+struct District {
+  QString code;
+  QString name;
+  int phase;
+};
+const std::vector<District>& districts();
+
+// Creates the VELKA tables that are missing and fills the state list, the
+// district lists and the groups (replacing rows of the same codes). Returns 0,
+// or -1 with the transaction's error set.
+int createVelka(rt::db::Transaction& t);
+
+struct TavoOptions {
+  QString district = "EASTVALE";  // as the export names it
+  QString state = "EASTLAND";
+  int schools = 300;
+  unsigned seed = 1;
+  QStringList years = {"2010-11", "2008-09"};
+};
+
+// Creates the TAVO tables that are missing and writes the district's data,
+// replacing what the tables held. Returns 0, or -1 with the error set.
+int writeTavo(rt::db::Transaction& t, const TavoOptions& o = {});
+
+}  // namespace velka::sample
