@@ -9,6 +9,8 @@
 #include "host/services.h"
 #include "host/startup.h"
 #include "import/library.h"
+#include "import/w_map.h"
+#include "import/w_transfer.h"
 #include "runtime/app.h"
 #include "runtime/settings.h"
 #include "shared/globals.h"
@@ -63,7 +65,74 @@ QString ImportFixture::read(const QString& file, const QString& sql,
   return v;
 }
 
-void ImportFixture::writeExport(const QString& district, const QString& state) {
+std::string velkaOnName(const ::testing::TestParamInfo<VelkaOn>& info) {
+  return info.param == VelkaOn::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+std::unique_ptr<rt::db::Transaction> ImportFixture::velka() const {
+  if (!role_) return open(serverFolder() + "/velka.db");
+  auto t = std::make_unique<rt::db::Transaction>();
+  t->DBMS = "PostgreSQL";
+  t->DBParm = "host='" + pg_->socketDir + "' port=" + pg_->port + " dbname=" + pg_->database;
+  t->LogID = role_->name();
+  t->LogPass = role_->password();
+  EXPECT_EQ(t->connect(), 0) << t->SQLErrText.toStdString();
+  return t;
+}
+
+void ImportFixture::runVelka(const QString& sql, const std::vector<rt::db::Value>& values) const {
+  auto t = velka();
+  ASSERT_EQ(t->execute(sql, values), 0) << t->SQLErrText.toStdString() << " in " << sql.toStdString();
+  ASSERT_EQ(t->commit(), 0);
+}
+
+QString ImportFixture::readVelka(const QString& sql, const std::vector<rt::db::Value>& values) const {
+  auto t = velka();
+  QString v;
+  t->selectInto(sql, values, {v});
+  EXPECT_GE(t->SQLCode, 0) << t->SQLErrText.toStdString() << " in " << sql.toStdString();
+  return v;
+}
+
+QStringList ImportFixture::listVelka(const QString& sql, const std::vector<rt::db::Value>& values) const {
+  auto t = velka();
+  rt::db::Cursor c(*t, sql, values);
+  EXPECT_EQ(c.open(), 0) << t->SQLErrText.toStdString() << " in " << sql.toStdString();
+  QStringList out;
+  QString v;
+  while (c.fetch({v}) == 0) out << v;
+  c.close();
+  return out;
+}
+
+void ImportFixture::openTransfer(const std::function<void(dataload::w_transfer&)>& script,
+                                 const std::function<void(dataload::w_map&)>& beforeProceed) {
+  ui->onOpen("w_map", [&](rt::Window& w) {
+    auto& m = static_cast<dataload::w_map&>(w);
+    ASSERT_TRUE(m.cb_next->isEnabled()) << (ui->boxes.empty() ? "" : ui->last().text.toStdString());
+    if (beforeProceed) beforeProceed(m);
+    m.cb_next->press();
+  });
+  bool opened = false;
+  ui->onOpen("w_transfer", [&](rt::Window& w) {
+    opened = true;
+    auto& t = static_cast<dataload::w_transfer&>(w);
+    script(t);
+    if (!t.isClosing()) t.closeWindow();
+  });
+  ASSERT_EQ(rt::app().open("w_map"), 1);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(ui->leftOpen.isEmpty()) << ui->leftOpen.join(", ").toStdString();
+}
+
+void ImportFixture::transfer(dataload::w_transfer& t, const QString& year,
+                             std::initializer_list<int> answers) {
+  ASSERT_TRUE(t.ddlb_yr->choose(year)) << "no year " << year.toStdString();
+  ui->answers.insert(ui->answers.end(), answers.begin(), answers.end());
+  ASSERT_TRUE(t.cb_create->press());
+}
+
+void ImportFixture::writeExport(const QString& district, const QString& state, int schools) {
   QFile::remove(exportFile());
   QFile::remove(exportFile() + "-wal");
   QFile::remove(exportFile() + "-shm");
@@ -71,7 +140,7 @@ void ImportFixture::writeExport(const QString& district, const QString& state) {
   sample::TavoOptions o;
   o.district = district;
   o.state = state;
-  o.schools = 20;
+  o.schools = schools;
   ASSERT_EQ(sample::writeTavo(*t, o), 0) << t->SQLErrText.toStdString();
 }
 
@@ -81,14 +150,27 @@ void ImportFixture::SetUp() {
   rt::settings::useFile(dir_.path() + "/velka.ini");
   rt::settings::setValue("StateName", "EASTLAND");
   rt::settings::setValue("StateCode", "23");
-  rt::settings::setValue("LogFolder", dir_.path() + "/logs");
+  rt::settings::setValue("LogFolder", logFolder());
+  rt::settings::setValue("ShutdownCommand", "true");
   rt::settings::setValue("Velka/Server", "local");
   rt::settings::setValue("Velka/User", "velka");
   rt::settings::setValue("Servers/local/Engine", "sqlite");
   rt::settings::setValue("Servers/local/Folder", serverFolder());
-
+  if (velkaOnPostgres()) {
+    std::string why;
+    pg_ = testdb::PgServer::fromEnvironment(&why);
+    if (!pg_) GTEST_SKIP() << why;
+    role_ = std::make_unique<testdb::PgRole>(*pg_);
+    ASSERT_TRUE(role_->error().empty()) << role_->error();
+    rt::settings::setValue("Servers/central/Engine", "postgres");
+    rt::settings::setValue("Servers/central/Host", pg_->socketDir);
+    rt::settings::setValue("Servers/central/Port", pg_->port);
+    rt::settings::setValue("Servers/central/Database", pg_->database);
+    rt::settings::setValue("Velka/Server", "central");
+    rt::settings::setValue("Velka/User", role_->name());
+  }
   {
-    auto v = open(velkaFile());
+    auto v = velka();
     ASSERT_EQ(sample::createVelka(*v), 0) << v->SQLErrText.toStdString();
   }
   {
@@ -110,6 +192,7 @@ void ImportFixture::TearDown() {
   rt::processEvents();
   host::shutdown();
   rt::setUi(nullptr);
+  role_.reset();
 }
 
 }  // namespace velka::test

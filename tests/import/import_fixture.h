@@ -1,11 +1,15 @@
 #pragma once
-// A fixture for the district set-up and transfer windows: a server folder of
-// SQLite files in a temporary directory (velka.db is the state database,
-// eastvale.db a district source user), the district export reached through
-// the ODBC data source TavoXprt, a settings file naming them, the host's
-// start-up done, the libraries registered and the scripted operator in place.
+// A fixture for the district set-up and transfer windows: the state
+// database (a SQLite file of a server folder, or a schema of the PostgreSQL
+// test server), a district source user (eastvale.db in the server folder),
+// the district export reached through the ODBC data source TavoXprt, a
+// settings file naming them, the host's start-up done, the libraries
+// registered and the scripted operator in place.
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 
 #include <QString>
 #include <QTemporaryDir>
@@ -13,6 +17,12 @@
 
 #include "runtime/db/transaction.h"
 #include "runtime/ui_scripted.h"
+#include "tests/support/db_engines.h"
+
+namespace dataload {
+class w_map;
+class w_transfer;
+}  // namespace dataload
 
 namespace velka::test {
 
@@ -20,11 +30,13 @@ class ImportFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The state database is a schema of the PostgreSQL test server.
+  virtual bool velkaOnPostgres() const { return false; }
 
   // The district export the ODBC data source reaches.
   QString exportFile() const;
   QString serverFolder() const { return dir_.path() + "/server"; }
-  QString velkaFile() const { return serverFolder() + "/velka.db"; }
+  QString logFolder() const { return dir_.path() + "/logs"; }
 
   // A direct session on a SQLite file (to prepare or check data).
   static std::unique_ptr<rt::db::Transaction> open(const QString& file);
@@ -34,12 +46,48 @@ class ImportFixture : public ::testing::Test {
   // One value read from the file ("" when no row).
   static QString read(const QString& file, const QString& sql,
                       const std::vector<rt::db::Value>& values = {});
+  // The same on the state database, whichever engine holds it.
+  std::unique_ptr<rt::db::Transaction> velka() const;
+  void runVelka(const QString& sql, const std::vector<rt::db::Value>& values = {}) const;
+  QString readVelka(const QString& sql, const std::vector<rt::db::Value>& values = {}) const;
+  // Every value of the first column, in the order the query gives them.
+  QStringList listVelka(const QString& sql, const std::vector<rt::db::Value>& values = {}) const;
 
   // Rewrites the export with the district and state names given.
-  void writeExport(const QString& district, const QString& state);
+  void writeExport(const QString& district, const QString& state, int schools = 20);
+
+  // Goes through the district match of the sample district (found path)
+  // and Proceed, then runs `script` in the transfer window once its set-up
+  // has run; the window is closed afterwards unless the script closed it.
+  // `beforeProceed` runs in the district match before Proceed is pressed.
+  void openTransfer(const std::function<void(dataload::w_transfer&)>& script,
+                    const std::function<void(dataload::w_map&)>& beforeProceed = {});
+  // Chooses `year` and presses Transfer, with `answers` for the questions.
+  void transfer(dataload::w_transfer& t, const QString& year,
+                std::initializer_list<int> answers = {1});
 
   rt::ScriptedUi* ui = nullptr;
   QTemporaryDir dir_;
+
+ private:
+  std::optional<testdb::PgServer> pg_;
+  std::unique_ptr<testdb::PgRole> role_;
 };
 
+enum class VelkaOn { SQLite, PostgreSQL };
+
+// The fixture once with the state database on each engine.
+class EitherVelka : public ImportFixture, public ::testing::WithParamInterface<VelkaOn> {
+ protected:
+  bool velkaOnPostgres() const override { return GetParam() == VelkaOn::PostgreSQL; }
+};
+
+std::string velkaOnName(const ::testing::TestParamInfo<VelkaOn>& info);
+
 }  // namespace velka::test
+
+#define VELKA_ON_EITHER_VELKA(Suite)                                                             \
+  INSTANTIATE_TEST_SUITE_P(                                                                      \
+      Velka, Suite,                                                                              \
+      ::testing::Values(::velka::test::VelkaOn::SQLite, ::velka::test::VelkaOn::PostgreSQL),     \
+      ::velka::test::velkaOnName)

@@ -56,8 +56,8 @@ TEST_F(DistrictMatch, FoundDistrictWithGroupIsReadyToProceed) {
 
 TEST_F(DistrictMatch, NamesMatchWithoutRegardToCaseAndTrailingBlanks) {
   writeExport("  eastvale ", "Eastland  ");
-  run(velkaFile(), "Update VELKA_DISTLIST Set DistName = 'EastVale   ' Where DistCd = '2301'");
-  run(velkaFile(), "Update VELKA_STATLIST Set StatName = 'EASTLAND  ' Where StatCd = '23'");
+  runVelka("Update VELKA_DISTLIST Set DistName = 'EastVale   ' Where DistCd = '2301'");
+  runVelka("Update VELKA_STATLIST Set StatName = 'EASTLAND  ' Where StatCd = '23'");
   openMap([&](w_map& m) {
     EXPECT_EQ(m.sle_distname->text(), "eastvale");
     EXPECT_EQ(m.sle_newdistname->text(), "EASTVALE");
@@ -104,7 +104,7 @@ TEST_F(DistrictMatch, UnknownDistrictOffersTheStateListAndSaveWritesTheChoice) {
   EXPECT_EQ(ui->boxes.size(), 1u);
   EXPECT_EQ(read(exportFile(), "Select DistName || '/' || DistCd From Tavo2k_District"),
             "RIVERTON/2302");
-  EXPECT_EQ(read(velkaFile(), "Select Phase From VELKA_DISTLIST Where DistCd = '2302'"), "2");
+  EXPECT_EQ(readVelka("Select Phase From VELKA_DISTLIST Where DistCd = '2302'"), "2");
 }
 
 TEST_F(DistrictMatch, DistrictWithoutGroupOffersTheGroupsOnceWithTheLastSelected) {
@@ -128,7 +128,7 @@ TEST_F(DistrictMatch, DistrictWithoutGroupOffersTheGroupsOnceWithTheLastSelected
 
 TEST_F(DistrictMatch, NoGroupsAtAllIsReportedAndProceedStaysEnabled) {
   writeExport("RIVERTON", "EASTLAND");
-  run(velkaFile(), "Delete From VELKA_DISTPHASE");
+  runVelka("Delete From VELKA_DISTPHASE");
   openMap([&](w_map& m) {
     EXPECT_EQ(m.ddlb_phase->totalItems(), 0);
     EXPECT_TRUE(m.ddlb_phase->isEnabled());
@@ -210,7 +210,7 @@ TEST_F(DistrictMatch, BrokenExportFileIsReportedAndNothingIsWritten) {
   const QString title = ui->last().title;
   EXPECT_TRUE(title == "VELKA - Connect to oracle" || title == "VELKA - Select TAVO district")
       << title.toStdString();
-  EXPECT_EQ(read(velkaFile(), "Select Count(*) From VELKA_DISTLIST"), "11");
+  EXPECT_EQ(readVelka("Select Count(*) From VELKA_DISTLIST"), "11");
 }
 
 // The source must never be the state database: rebuilding its district list
@@ -221,8 +221,8 @@ TEST_F(DistrictMatch, RebuildRefusesTheVelkaDatabaseAsSource) {
   openMap([&](w_map& m) { EXPECT_FALSE(m.cb_next->isEnabled()); });
   ASSERT_EQ(ui->boxes.size(), 1u);
   EXPECT_EQ(ui->last().title, "VELKA - Source district list");
-  EXPECT_EQ(read(velkaFile(), "Select Count(*) From VELKA_DISTLIST"), "11");
-  EXPECT_EQ(read(velkaFile(), "Select DistName From VELKA_DISTLIST Where DistCd = '2301'"),
+  EXPECT_EQ(readVelka("Select Count(*) From VELKA_DISTLIST"), "11");
+  EXPECT_EQ(readVelka("Select DistName From VELKA_DISTLIST Where DistCd = '2301'"),
             "EASTVALE");
 }
 
@@ -230,7 +230,7 @@ TEST_F(DistrictMatch, FailedLookUpOfTheCorrectedNameKeepsSaveDisabled) {
   writeExport("EAST VALE", "EASTLAND");
   // A second district of the same name in another state makes the look-up by
   // name ambiguous.
-  run(velkaFile(), "Insert Into VELKA_DISTLIST (DistCd, DistName, Phase) Values ('2199', 'RIVERTON', 1)");
+  runVelka("Insert Into VELKA_DISTLIST (DistCd, DistName, Phase) Values ('2199', 'RIVERTON', 1)");
   openMap([&](w_map& m) {
     ui->boxes.clear();
     ASSERT_TRUE(m.ddlb_distlist->choose("RIVERTON"));
@@ -252,7 +252,7 @@ TEST_F(DistrictMatch, SaveWritesNoGroupUnlessOneFromOneToNineWasChosen) {
     EXPECT_TRUE(m.cb_next->isEnabled());
   });
   EXPECT_EQ(read(exportFile(), "Select DistCd From Tavo2k_District"), "2306");
-  EXPECT_EQ(read(velkaFile(), "Select Coalesce(Phase, -1) From VELKA_DISTLIST Where DistCd = '2306'"),
+  EXPECT_EQ(readVelka("Select Coalesce(Phase, -1) From VELKA_DISTLIST Where DistCd = '2306'"),
             "-1");
 }
 
@@ -266,7 +266,7 @@ TEST_F(DistrictMatch, SaveNeverOverwritesAStoredGroup) {
     ASSERT_TRUE(m.cb_save->press());
   });
   EXPECT_EQ(read(exportFile(), "Select DistName From Tavo2k_District"), "HILLCREST");
-  EXPECT_EQ(read(velkaFile(), "Select Phase From VELKA_DISTLIST Where DistCd = '2303'"), "2");
+  EXPECT_EQ(readVelka("Select Phase From VELKA_DISTLIST Where DistCd = '2303'"), "2");
 }
 
 TEST_F(DistrictMatch, CloseDisconnectsTheSource) {
