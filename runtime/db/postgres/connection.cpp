@@ -162,28 +162,73 @@ Result PgConnection::scalar(const std::string& sql, std::string& out) {
   return r;
 }
 
-Result PgConnection::guarded(const std::function<PGresult*()>& send, std::string_view sql) {
+namespace {
+
+// The result of the next command sent; the NULL that ends it is read too.
+PGresult* nextResult(PGconn* conn) {
+  PGresult* res = PQgetResult(conn);
+  if (res)
+    while (PGresult* more = PQgetResult(conn)) PQclear(more);
+  return res;
+}
+
+// Sends a command without values; in pipeline mode only the extended
+// protocol is allowed.
+int sendPlain(PGconn* conn, const char* sql) {
+  return PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+}
+
+}  // namespace
+
+Result PgConnection::guarded(const std::function<int()>& send, std::string_view sql) {
   Result r = settle();
   if (!r.ok()) return r;
-  const bool sp = inTransaction();
-  if (sp) {
-    r = command(std::string("SAVEPOINT ") + kSavepoint);
-    if (!r.ok()) return r;
+  if (!inTransaction()) {
+    if (!send()) return failure(conn_, nullptr, sql);
+    PGresult* res = nextResult(conn_);
+    if (succeeded(res)) r.rows = touched(res);
+    else r = failure(conn_, res, sql);
+    PQclear(res);
+    lastInTransaction_ = inTransaction();
+    return r;
   }
-  PGresult* res = send();
-  if (succeeded(res)) r.rows = touched(res);
-  else r = failure(conn_, res, sql);
+  // SAVEPOINT, the command and RELEASE in one round trip (a pipeline): after
+  // an error the server skips what follows up to the sync.
+  static const std::string setSql = std::string("SAVEPOINT ") + kSavepoint;
+  static const std::string releaseSql = std::string("RELEASE SAVEPOINT ") + kSavepoint;
+  static const std::string undoSql =
+      std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint + "; RELEASE SAVEPOINT " + kSavepoint;
+  if (!PQenterPipelineMode(conn_)) return failure(conn_, nullptr, sql);
+  if (!sendPlain(conn_, setSql.c_str()) || !send() || !sendPlain(conn_, releaseSql.c_str()) || !PQpipelineSync(conn_)) {
+    r = failure(conn_, nullptr, sql);
+    PQexitPipelineMode(conn_);
+    return r;
+  }
+  PGresult* set = nextResult(conn_);
+  PGresult* res = nextResult(conn_);
+  PGresult* rel = nextResult(conn_);
+  while (PGresult* s = PQgetResult(conn_)) {
+    const bool sync = PQresultStatus(s) == PGRES_PIPELINE_SYNC;
+    PQclear(s);
+    if (sync) break;
+  }
+  if (PQresultStatus(set) != PGRES_COMMAND_OK) r = failure(conn_, set, setSql);
+  else if (succeeded(res)) {
+    r.rows = touched(res);
+    if (PQresultStatus(rel) != PGRES_COMMAND_OK) r = failure(conn_, rel, releaseSql);
+  } else {
+    r = failure(conn_, res, sql);
+  }
+  const bool undo = PQresultStatus(set) == PGRES_COMMAND_OK && !succeeded(res);
+  PQclear(set);
   PQclear(res);
-  if (sp) {
-    if (!r.ok()) {
-      const Result undo = command(std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint);
-      if (!undo.ok()) {
-        r.text += " (and rolling back to the savepoint before it failed: " + undo.text + ")";
-        return r;
-      }
-    }
-    const Result rel = command(std::string("RELEASE SAVEPOINT ") + kSavepoint);
-    if (!rel.ok()) return rel;
+  PQclear(rel);
+  if (!PQexitPipelineMode(conn_) && r.ok()) r = failure(conn_, nullptr, sql);
+  if (undo) {
+    PGresult* u = PQexec(conn_, undoSql.c_str());
+    if (PQresultStatus(u) != PGRES_COMMAND_OK)
+      r.text += " (and rolling back to the savepoint before it failed: " + failure(conn_, u, undoSql).text + ")";
+    PQclear(u);
   }
   lastInTransaction_ = inTransaction();
   return r;
@@ -194,8 +239,8 @@ Result PgConnection::execute(std::string_view sql, const std::vector<Value>& par
   params_.set(params);
   return guarded(
       [&] {
-        return PQexecParams(conn_, text.c_str(), params_.count(), nullptr, params_.values(), params_.lengths(),
-                            nullptr, 0);
+        return PQsendQueryParams(conn_, text.c_str(), params_.count(), nullptr, params_.values(), params_.lengths(),
+                                 nullptr, 0);
       },
       sql);
 }

@@ -83,11 +83,11 @@ class PgConnection final : public Connection {
   Result settle();
   // A statement without values or rows (BEGIN, SAVEPOINT, DROP ...).
   Result command(const std::string& sql);
-  // Runs `send` (which returns its result) under a savepoint when a
-  // transaction is open. The result's row count goes into Result.rows. A
-  // savepoint that cannot be set, released or rolled back to is reported
-  // as the failure.
-  Result guarded(const std::function<PGresult*()>& send, std::string_view sql);
+  // Runs the one command `send` sends (PQsend..., returning its success)
+  // under a savepoint when a transaction is open. The result's row count
+  // goes into Result.rows. A savepoint that cannot be set, released or
+  // rolled back to is reported as the failure.
+  Result guarded(const std::function<int()>& send, std::string_view sql);
   // The first value of a one-row query without values; -1 on failure.
   Result scalar(const std::string& sql, std::string& out);
 

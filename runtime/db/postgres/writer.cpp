@@ -172,7 +172,8 @@ Result PgCopyWriter::finish() {
     const std::string merge = "INSERT INTO " + layout_.table + " (" + cols + ") SELECT DISTINCT ON (" + keyOrder(layout_) +
                               ") " + cols + " FROM " + stage_ + " ORDER BY " + keyOrder(layout_) +
                               ", velka_ord DESC " + conflictClause(layout_);
-    r = c_->guarded([&] { return PQexec(conn, merge.c_str()); }, merge);
+    r = c_->guarded([&] { return PQsendQueryParams(conn, merge.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                    merge);
     if (r.ok()) r = c_->command("DROP TABLE " + stage_);
     if (!r.ok()) {
       written_ = 0;
@@ -196,7 +197,7 @@ Result PgRowWriter::deallocate() {
   if (name_.empty()) return {};
   const std::string sql = "DEALLOCATE " + name_;
   name_.clear();
-  return c_->guarded([&] { return PQexec(c_->handle(), sql.c_str()); }, sql);
+  return c_->guarded([&] { return PQsendQueryParams(c_->handle(), sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); }, sql);
 }
 
 PgRowWriter::~PgRowWriter() {
@@ -219,7 +220,10 @@ Result PgRowWriter::begin() {
   const std::string text = dollarPlaceholders(sql_);
   // A failed prepare would abort the open transaction like any statement.
   r = c_->guarded(
-      [&] { return PQprepare(c_->handle(), name.c_str(), text.c_str(), static_cast<int>(layout_.columns.size()), nullptr); },
+      [&] {
+        return PQsendPrepare(c_->handle(), name.c_str(), text.c_str(), static_cast<int>(layout_.columns.size()),
+                             nullptr);
+      },
       sql_);
   if (r.ok()) name_ = name;
   return r;
@@ -233,8 +237,8 @@ Result PgRowWriter::add(const std::vector<Value>& row) {
   params_.set(row);
   const Result r = c_->guarded(
       [&] {
-        return PQexecPrepared(c_->handle(), name_.c_str(), params_.count(), params_.values(), params_.lengths(),
-                              nullptr, 0);
+        return PQsendQueryPrepared(c_->handle(), name_.c_str(), params_.count(), params_.values(),
+                                   params_.lengths(), nullptr, 0);
       },
       sql_);
   if (r.ok()) ++written_;
