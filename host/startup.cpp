@@ -7,15 +7,12 @@
 namespace host {
 
 int startup() {
+  velka::g() = velka::Globals{};
   auto& g = velka::g();
   g.gmodname = kModuleName;
   g.cnt_string = rt::settings::value("Velka/Server", "local");
   g.usr_name = rt::settings::value("Velka/User", "velka");
-  g.usr_pass.clear();
   g.gi_sourcedb = 0;
-  g.newdcf = false;
-  g.pipecounter = 0;
-  g.totpipe = 0;
   g.sdatemodified = QString("Build ") + QStringLiteral(__DATE__).simplified();
 
   g.tran_orcl = std::make_unique<rt::db::Transaction>();

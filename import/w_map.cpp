@@ -99,7 +99,7 @@ void w_map::fillPhases(const QString& fetchFailureText) {
   long phase = 0;
   phase_cur.fetch({phase});
   if (orcl.SQLCode != 0) velka::message("Fetch cursor", fetchFailureText);
-  ddlb_phase->reset();
+  ddlb_phase->resetItems();
   while (orcl.SQLCode == 0) {
     ddlb_phase->addItem(QString::number(phase));
     phase_cur.fetch({phase});

@@ -136,7 +136,7 @@ void w_map::wf_dmlist() {
     velka::message("Open cursor", "Error in opening DistList cursor : " + orcl.SQLErrText);
   QString name;
   dlst_cur.fetch({name});
-  ddlb_distlist->reset();
+  ddlb_distlist->resetItems();
   while (orcl.SQLCode == 0) {
     ddlb_distlist->addItem(name);
     dlst_cur.fetch({name});

@@ -126,7 +126,7 @@ void w_transfer::cb_create_clicked() {
   orcl.selectInto("Select Coalesce(Max(Ac_Year), '0') From VELKA_KEYVAR Where DistCd = ?",
                   {sle_distcd->text()}, {max_ac_yr});
 
-  lb_1->reset();
+  lb_1->resetItems();
   const QString district = sle_dist->text().trimmed();
   isfilename = logFileName(district, QDate::currentDate());
   ilfilenum = rt::files::open(isfilename);

@@ -140,7 +140,7 @@ int DropDownListBox::addItem(const QString& text) {
   return at + 1;
 }
 
-void DropDownListBox::reset() {
+void DropDownListBox::resetItems() {
   const QSignalBlocker block(this);
   clear();
   loose_.clear();

@@ -118,7 +118,7 @@ class DropDownListBox : public QComboBox {
   // Adds an item (in order when sorted); returns its number.
   int addItem(const QString& text);
   // Empties the list and its text.
-  void reset();
+  void resetItems();
   int totalItems() const { return count(); }
   QString itemText(int index) const;
   // Selects item `index` (0 selects none); returns the index, or -1 when out
@@ -157,7 +157,8 @@ class ListBox : public QListWidget {
   ListBox(Window* win, const char* name, const Rect& r, int options = Normal);
   void setFocus() { focus(this); }
   int addItem(const QString& text);
-  void reset() { clear(); }
+  // Empties the list. (Not reset(): that name is the item view's own slot.)
+  void resetItems() { clear(); }
   int totalItems() const { return count(); }
   QString itemText(int index) const;
   // Number of the first item equal to `text` from item `start` on, or -1.

@@ -34,7 +34,7 @@ QStringList DataWindow::columns() const {
   return names;
 }
 
-void DataWindow::reset() { setRowCount(0); }
+void DataWindow::resetRows() { setRowCount(0); }
 
 int DataWindow::appendRow(const QStringList& cells) {
   const int r = QTableWidget::rowCount();

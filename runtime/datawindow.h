@@ -20,8 +20,9 @@ class DataWindow : public QTableWidget {
   // Replaces the columns; every row is dropped.
   void setColumns(const QStringList& names);
   QStringList columns() const;
-  // Drops every row, keeping the columns.
-  void reset();
+  // Drops every row, keeping the columns. (Not reset(): that name is the
+  // item view's own slot.)
+  void resetRows();
   int rowCount() const { return QTableWidget::rowCount(); }
   // Appends a row of texts (missing cells empty); returns its number (1-based).
   int appendRow(const QStringList& cells);

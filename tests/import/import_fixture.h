@@ -18,6 +18,7 @@
 #include "runtime/db/transaction.h"
 #include "runtime/ui_scripted.h"
 #include "tests/support/db_engines.h"
+#include "tests/support/qt_print.h"
 
 namespace dataload {
 class w_map;
