@@ -1,0 +1,117 @@
+// The application registry, events and list controls: the 4GL semantics
+// the windows rely on.
+#include <gtest/gtest.h>
+
+#include "runtime/app.h"
+#include "runtime/controls.h"
+#include "runtime/ui_scripted.h"
+#include "runtime/window.h"
+
+namespace {
+
+class Probe : public rt::Window {
+ public:
+  explicit Probe(rt::WindowKind kind = rt::WindowKind::Response) : rt::Window("w_probe", kind) {
+    list = new rt::DropDownListBox(this, "ddlb_list", {0, 0, 300, 300});
+    list->onSelectionChanged([this](int i) { log << QString("changed %1").arg(i); });
+    declareEvent("ue_work", [this] { log << "work"; });
+  }
+  void onOpen() override {
+    log << "open";
+    postEvent("UE_WORK");
+    log << "posted";
+  }
+  void onClose() override { closedOnce++; }
+  rt::DropDownListBox* list;
+  QStringList log;
+  int closedOnce = 0;
+};
+
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui = &rt::useScriptedUi();
+    rt::app().reset();
+  }
+  void TearDown() override {
+    rt::app().reset();
+    rt::processEvents();
+    rt::setUi(nullptr);
+  }
+  rt::ScriptedUi* ui = nullptr;
+};
+
+TEST_F(Registry, UnknownWindowOrFunctionIsNamedInAMessageAndNothingElseHappens) {
+  EXPECT_EQ(rt::app().open("w_nowhere", 1.0), -1);
+  EXPECT_TRUE(ui->last().text.contains("w_nowhere"));
+  const rt::Arg r = rt::app().call("f_nowhere", {QString("x")});
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(r));
+  EXPECT_TRUE(ui->last().text.contains("f_nowhere"));
+  EXPECT_EQ(rt::app().message().DoubleParm, 1.0);  // the parameter still travels
+}
+
+TEST_F(Registry, ResponseWindowBlocksItsOpenerAndRunsPostedEventsAfterTheOpen) {
+  Probe* seen = nullptr;
+  QStringList log;
+  rt::app().registerWindow("W_Probe", [] { return new Probe; });
+  ui->onOpen("w_probe", [&](rt::Window& w) {
+    seen = static_cast<Probe*>(&w);
+    EXPECT_TRUE(rt::app().isOpen("W_PROBE"));
+    log = seen->log;
+    w.closeWindow();
+    w.closeWindow();  // a second close does nothing
+  });
+  EXPECT_EQ(rt::app().open("w_probe", QString("text")), 1);
+  EXPECT_EQ(log, (QStringList{"open", "posted", "work"}));
+  EXPECT_FALSE(rt::app().isOpen("w_probe"));
+  EXPECT_EQ(rt::app().message().StringParm, "text");
+  EXPECT_TRUE(ui->leftOpen.isEmpty());
+}
+
+TEST_F(Registry, OpeningAnOpenWindowBringsItToTheFront) {
+  int made = 0;
+  rt::app().registerWindow("w_probe", [&] {
+    ++made;
+    return new Probe(rt::WindowKind::Popup);
+  });
+  EXPECT_EQ(rt::app().open("w_probe"), 1);
+  EXPECT_EQ(rt::app().open("w_probe"), 1);
+  EXPECT_EQ(made, 1);
+  auto* p = static_cast<Probe*>(rt::app().window("w_probe"));
+  EXPECT_EQ(p->log, (QStringList{"open", "posted"}));
+  rt::processEvents();
+  EXPECT_EQ(p->log.last(), "work");
+  EXPECT_EQ(p->triggerEvent("Ue_Work"), 1);
+  EXPECT_EQ(p->triggerEvent("ue_none"), -1);
+  p->closeWindow();
+  EXPECT_EQ(p->closedOnce, 1);
+}
+
+TEST_F(Registry, DropDownListKeepsTheOriginalsItemRules) {
+  Probe p;
+  rt::DropDownListBox& l = *p.list;
+  l.addItem("3");
+  l.addItem("1");
+  EXPECT_EQ(l.selectedIndex(), 0);  // adding selects nothing
+  EXPECT_EQ(l.text(), "");
+  EXPECT_EQ(l.selectItem(l.totalItems()), 2);  // the last item
+  EXPECT_EQ(l.text(), "1");
+  EXPECT_TRUE(p.log.isEmpty());  // code's selection runs no handler
+  l.triggerSelectionChanged();
+  EXPECT_EQ(p.log.last(), "changed 2");
+  EXPECT_EQ(l.selectItem(5), -1);
+  l.setText("SOMETHING ELSE");
+  EXPECT_EQ(l.selectedIndex(), 0);
+  EXPECT_EQ(l.text(), "SOMETHING ELSE");
+  l.setText("3");
+  EXPECT_EQ(l.selectedIndex(), 1);
+  EXPECT_TRUE(l.choose("1"));
+  EXPECT_EQ(p.log.last(), "changed 2");
+  l.setEnabled(false);
+  EXPECT_FALSE(l.choose(1));
+  l.resetItems();
+  EXPECT_EQ(l.totalItems(), 0);
+  EXPECT_EQ(l.text(), "");
+}
+
+}  // namespace
