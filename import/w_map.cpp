@@ -63,6 +63,8 @@ w_map::w_map() : rt::Window("w_map", rt::WindowKind::Response) {
   sle_phase->raise();
   p_1 = new rt::Picture(this, "p_1", rt::settings::path("Bitmap"), Rect{0, 1105, 2300, 156});
 
+  st_6->setBuddy(ddlb_phase);
+  st_distlist->setBuddy(ddlb_distlist);
   setTabStops({ddlb_distlist, ddlb_phase, cb_save, cb_next, cb_back});
 
   declareEvent("ue_postevent", [this] { ue_postevent(); });

@@ -120,11 +120,14 @@ w_transfer::w_transfer() : rt::Window("w_transfer", rt::WindowKind::Response) {
   cb_close = new rt::CommandButton(this, "cb_close", "&Close", Rect{1436, 1705, 394, 109});
   r_1 = new rt::RectangleShape(this, "r_1", Rect{151, 1609, 165, 145});
   r_2 = new rt::RectangleShape(this, "r_2", Rect{302, 1609, 165, 145});
+  r_1->setLineColor(Qt::white);
+  r_2->setLineColor(Qt::white);
   gb_1 = new rt::GroupBox(this, "gb_1", "Include these items in transfer", Rect{791, 237, 2259, 229});
   lb_1 = new rt::ListBox(this, "lb_1", Rect{1847, 517, 1198, 1293});
   lb_1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   p_1 = new rt::Picture(this, "p_1", rt::settings::path("Bitmap"), Rect{0, 1221, 3191, 665});
 
+  st_10->setBuddy(ddlb_yr);
   // Brought to the top.
   cb_xportdw->raise();
   st_6a->raise();

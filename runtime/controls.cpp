@@ -251,6 +251,15 @@ RectangleShape::RectangleShape(Window* win, const char* name, const Rect& r) : Q
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(2);
   setEnabled(false);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  lower();
+}
+
+void RectangleShape::setLineColor(const QColor& c) {
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, c);
+  p.setColor(QPalette::Disabled, QPalette::WindowText, c);
+  setPalette(p);
 }
 
 }  // namespace rt

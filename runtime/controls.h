@@ -39,6 +39,8 @@ void focus(QWidget* w);
 // "visible" when it was not hidden).
 inline bool shown(const QWidget* w) { return !w->isHidden(); }
 
+// A label. An "&" in its text marks the access key of the control it
+// labels (setBuddy), as the original's labels did.
 class StaticText : public QLabel {
   Q_OBJECT
  public:
@@ -176,11 +178,12 @@ class Picture : public QLabel {
   Picture(Window* win, const char* name, const QString& file, const Rect& r);
 };
 
-// A decorative rectangle.
+// A decorative rectangle, behind the other controls.
 class RectangleShape : public QFrame {
   Q_OBJECT
  public:
   RectangleShape(Window* win, const char* name, const Rect& r);
+  void setLineColor(const QColor& c);
 };
 
 }  // namespace rt

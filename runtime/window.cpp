@@ -1,5 +1,6 @@
 #include "runtime/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMetaObject>
 #include <QPalette>
@@ -124,6 +125,10 @@ void Window::runOpen() {
         Qt::QueuedConnection);
     exec();
   } else {
+    // A window opened from a modal one belongs to it; otherwise the modal
+    // window would keep the operator from using it.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+      setParent(modal, windowFlags());
     show();
   }
 }
