@@ -17,12 +17,7 @@ int startup() {
 
   g.tran_orcl = std::make_unique<rt::db::Transaction>();
   rt::db::Transaction& orcl = *g.tran_orcl;
-  orcl.DBMS = "O72 ORACLE v7.2";
-  orcl.ServerName = g.cnt_string;
-  orcl.LogID = g.usr_name;
-  orcl.LogPass = g.usr_pass;
-  orcl.UserID = g.usr_name;
-  orcl.DBParm = "Connectstring='DSN=" + g.cnt_string + "'";
+  velka::setServerLogin(orcl, g.usr_name, g.usr_pass);
   if (orcl.connect() != 0) {
     rt::messageBox(g.gmodname + "Connect to VELKA",
                    "The VELKA database cannot be reached (server \"" + g.cnt_string +

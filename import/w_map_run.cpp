@@ -28,12 +28,7 @@ void w_map::ue_postevent() {
 
   Transaction& sorcl = velka::newSourceTransaction();
   if (rb_oracle->isChecked()) {
-    sorcl.DBMS = "O72 ORACLE v7.2";
-    sorcl.ServerName = g.cnt_string;
-    sorcl.UserID = g.guser;
-    sorcl.LogID = g.guser;
-    sorcl.LogPass = g.gpass;
-    sorcl.DBParm = "Connectstring='DSN=" + g.cnt_string + "'";
+    velka::setServerLogin(sorcl, g.guser, g.gpass);
   } else {
     sorcl.DBMS = "ODBC";
     sorcl.Database = "\\Tavo2001\\TavoXprt\\TavoXprt.Db";

@@ -182,18 +182,18 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
 
   std::vector<Value> row;
   bool tooMany = false;
+  // Records a refused row; false once the error limit is reached.
+  auto refused = [&](const Result& a) {
+    ++errors_;
+    reject(errors, row, a.text);
+    tooMany = errors_ >= maxErrors;
+    return !tooMany;
+  };
   int rc;
   while ((rc = q->next(row)) == 0) {
     ++read_;
     const Result a = writer->add(row);
-    if (!a.ok()) {
-      ++errors_;
-      reject(errors, row, a.text);
-      if (errors_ >= maxErrors) {
-        tooMany = true;
-        break;
-      }
-    }
+    if (!a.ok() && !refused(a)) break;
     if ((read_ & 1023) == 0) {
       written_ = writer->written();
       show(errors, false);
@@ -217,14 +217,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
       if (again && one->begin().ok()) {
         while (again->next(row) == 0) {
           const Result a = one->add(row);
-          if (!a.ok()) {
-            ++errors_;
-            reject(errors, row, a.text);
-            if (errors_ >= maxErrors) {
-              tooMany = true;
-              break;
-            }
-          }
+          if (!a.ok() && !refused(a)) break;
         }
       }
     }

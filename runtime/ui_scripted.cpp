@@ -55,8 +55,7 @@ int ScriptedUi::messageBox(const QString& title, const QString& text, Icon icon,
 
 void ScriptedUi::setPointer(Pointer p) { pointers.push_back(p); }
 
-int ScriptedUi::openFileDialog(const QString& title, QString& path, const QString&,
-                               const QString&) {
+int ScriptedUi::nextFile(const QString& title, QString& path) {
   dialogs << title;
   if (files.empty()) return 0;
   const QString next = files.front();
@@ -66,16 +65,16 @@ int ScriptedUi::openFileDialog(const QString& title, QString& path, const QStrin
   return 1;
 }
 
+int ScriptedUi::openFileDialog(const QString& title, QString& path, const QString&,
+                               const QString&) {
+  return nextFile(title, path);
+}
+
 int ScriptedUi::saveFileDialog(const QString& title, QString& path, QString& format,
                                const QString&, const QString&) {
-  dialogs << title;
-  if (files.empty()) return 0;
-  const QString next = files.front();
-  files.pop_front();
-  if (next.isEmpty()) return 0;
-  path = next;
-  format = saveFormat;
-  return 1;
+  const int rc = nextFile(title, path);
+  if (rc == 1) format = saveFormat;
+  return rc;
 }
 
 int ScriptedUi::printDocument(QTextDocument&, const QString& jobName) {

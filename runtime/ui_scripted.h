@@ -70,6 +70,9 @@ class ScriptedUi : public UiService {
   void responseWindowOpened(Window& w) override;
 
  private:
+  // The next scripted file for a dialog titled `title`: 1 with `path` set,
+  // 0 for a cancel.
+  int nextFile(const QString& title, QString& path);
   std::map<QString, std::function<void(Window&)>> scripts_;
 };
 

@@ -7,6 +7,15 @@ Globals& g() {
   return globals;
 }
 
+void setServerLogin(rt::db::Transaction& t, const QString& user, const QString& password) {
+  t.DBMS = "O72 ORACLE v7.2";
+  t.ServerName = g().cnt_string;
+  t.UserID = user;
+  t.LogID = user;
+  t.LogPass = password;
+  t.DBParm = "Connectstring='DSN=" + g().cnt_string + "'";
+}
+
 rt::db::Transaction& newSourceTransaction() {
   dropSourceTransaction();
   g().tran_sorcl = std::make_unique<rt::db::Transaction>();

@@ -30,6 +30,11 @@ struct Globals {
 
 Globals& g();
 
+// The connection profile of a login on the server named by cnt_string (the
+// original's Oracle profile): DBMS "O72 ORACLE v7.2", ServerName and the
+// data source from cnt_string, the user as UserID and LogID.
+void setServerLogin(rt::db::Transaction& t, const QString& user, const QString& password);
+
 // Puts a new, unconnected transaction object into tran_sorcl. The object it
 // held is disconnected and freed first, so replacing never leaks a session.
 rt::db::Transaction& newSourceTransaction();
