@@ -84,6 +84,9 @@ class EitherVelka : public ImportFixture, public ::testing::WithParamInterface<V
 };
 
 std::string velkaOnName(const ::testing::TestParamInfo<VelkaOn>& info);
+inline void PrintTo(VelkaOn v, std::ostream* os) {
+  *os << (v == VelkaOn::SQLite ? "VELKA on SQLite" : "VELKA on PostgreSQL");
+}
 
 }  // namespace velka::test
 
