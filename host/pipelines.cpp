@@ -11,59 +11,196 @@ namespace {
 enum class Scope { District, DistrictYear, KeyYear };
 
 struct Row {
-  const char* names;    // the pipeline objects sharing this definition, blank-separated
-  const char* table;    // destination
-  const char* columns;  // destination columns, in select-list order
-  const char* code;     // the code column whose first four characters are the district
+  QString names;    // the pipeline objects sharing this definition, blank-separated
+  QString table;    // destination
+  QString columns;  // destination columns, in select-list order
+  QString code;     // the code column whose first four characters are the district
   Scope scope;
-  const char* select;   // the source selection; `?` is the year where the scope has one
+  QString select;  // the source selection; `?` is the year where the scope has one
 };
 
 // The source's district code, the owner of every row a pipeline writes.
 constexpr const char* kDistrict = "Select DistCd From Tavo2k_District";
 
-const Row kRows[] = {
-    // Location codes.
-    {"P_velka_district P_velka_district_2k6", "VELKA_DISTRICT",
-     "DistCd, DistName, StatName, InitYear, PrLimit, UprLimit", "DistCd", Scope::District,
-     "Select d.DistCd, Upper(d.DistName), Upper(d.StName), "
-     "(Select Min(m.Ac_Year) From Tavo2k_Master m), d.PrLimit, d.UprLimit From Tavo2k_District d"},
-    {"P_velka_block P_velka_block_2k6", "VELKA_BLOCK", "BlkCd, BlkName", "BlkCd", Scope::District,
-     "Select d.DistCd || b.BlkCd, b.BlkName From Tavo2K_Block b, Tavo2k_District d"},
-    {"P_velka_village P_velka_village_2k6", "VELKA_VILLAGE", "VilCd, VilName, InitYear", "VilCd",
-     Scope::District,
-     "Select d.DistCd || v.VilCode, v.VilName, v.InitYear From Tavo2K_Village v, Tavo2k_District d"},
-    {"P_velka_cluster P_velka_cluster_2k6", "VELKA_CLUSTER", "CluCd, CluName, InitYear", "CluCd",
-     Scope::District,
-     "Select d.DistCd || c.CluCode, c.CluName, c.InitYear From Tavo2K_Cluster c, Tavo2k_District d"},
-    {"P_velka_school P_velka_school_2k6", "VELKA_SCHOOL", "SchCd, SchName", "SchCd",
-     Scope::District,
-     "Select d.DistCd || s.SchCode, s.SchName From Tavo2K_School s, Tavo2k_District d"},
-    {"P_velka_habitation P_velka_habitation_2k6", "VELKA_HABITATION", "HabCd, HabName", "HabCd",
-     Scope::District,
-     "Select d.DistCd || h.HabCode, h.HabName From Tavo2K_Habitation h, Tavo2k_District d"},
-    {"P_velka_panchayat P_velka_panchayat_2k6", "VELKA_PANCHAYAT", "PanCd, PanName", "PanCd",
-     Scope::District,
-     "Select d.DistCd || p.PanCode, p.PanName From Tavo2K_Panchayat p, Tavo2k_District d"},
-    {"P_velka_city_2k6", "VELKA_City", "CityCd, CityName", "CityCd", Scope::District,
-     "Select d.DistCd || c.CityCode, c.CityName From Tavo2K_City c, Tavo2k_District d"},
-    {"P_velka_Municipality_2k6", "VELKA_Municipality", "MunCd, MunName", "MunCd", Scope::District,
-     "Select d.DistCd || m.MunCode, m.MunName From Tavo2K_Municipality m, Tavo2k_District d"},
-    {"P_velka_Constituency_2k6", "VELKA_Constituency", "ConstCd, ConstName", "ConstCd",
-     Scope::District,
-     "Select d.DistCd || c.ConstCode, c.ConstName From Tavo2K_Constituency c, Tavo2k_District d"},
-    {"p_velka_edublock_2k6", "VELKA_EduBlock", "EduBlkCd, EduBlkName", "EduBlkCd", Scope::District,
-     "Select d.DistCd || e.EduBlkCode, e.EduBlkName From Tavo2K_EduBlock e, Tavo2k_District d"},
-};
+// A pipeline copying a year's rows of the source table `from`: the VELKA
+// code (the district code followed by the source's `fromCode`), the year,
+// then each of `cells` into the column of the same place in `into`.
+Row copy(const char* names, const char* table, const char* code, const char* from,
+         const char* fromCode, const QStringList& into, const QStringList& cells,
+         Scope scope = Scope::DistrictYear) {
+  QStringList select;
+  for (const QString& c : cells) select << "s." + c;
+  return {names,
+          table,
+          QString(code) + ", Ac_Year, " + into.join(", "),
+          code,
+          scope,
+          QString("Select d.DistCd || s.") + fromCode + ", s.Ac_Year, " + select.join(", ") +
+              " From " + from + " s, Tavo2k_District d Where s.Ac_Year = ?"};
+}
+Row copy(const char* names, const char* table, const char* code, const char* from,
+         const char* fromCode, const QStringList& cells, Scope scope = Scope::DistrictYear) {
+  return copy(names, table, code, from, fromCode, cells, cells, scope);
+}
+
+QStringList numbered(const char* pattern, int from, int to) {
+  QStringList out;
+  for (int i = from; i <= to; ++i) out << QString(pattern).arg(i);
+  return out;
+}
+
+// A class's enrolment, boys or girls, is the sum of its four groups.
+QStringList classTotals(const char* sex) {
+  QStringList out;
+  for (int c = 1; c <= 8; ++c) {
+    QStringList groups;
+    for (const char* group : {"G", "C", "T", "O"})
+      groups << QString("Coalesce(s.C%1%2%3, 0)").arg(c).arg(group, sex);
+    out << groups.join(" + ");
+  }
+  return out;
+}
+
+const std::vector<Row>& rows() {
+  using namespace velka::schema;
+  const QStringList dropout = {"Tot610B", "Tot610G", "Tot1113B", "Tot1113G",
+                               "Min610B", "Min610G", "Min1113B", "Min1113G"};
+  static const std::vector<Row> all = {
+      // Location codes.
+      {"P_velka_district P_velka_district_2k6", "VELKA_DISTRICT",
+       "DistCd, DistName, StatName, InitYear, PrLimit, UprLimit", "DistCd", Scope::District,
+       "Select d.DistCd, Upper(d.DistName), Upper(d.StName), "
+       "(Select Min(m.Ac_Year) From Tavo2k_Master m), d.PrLimit, d.UprLimit From Tavo2k_District "
+       "d"},
+      {"P_velka_block P_velka_block_2k6", "VELKA_BLOCK", "BlkCd, BlkName", "BlkCd", Scope::District,
+       "Select d.DistCd || b.BlkCd, b.BlkName From Tavo2K_Block b, Tavo2k_District d"},
+      {"P_velka_village P_velka_village_2k6", "VELKA_VILLAGE", "VilCd, VilName, InitYear", "VilCd",
+       Scope::District,
+       "Select d.DistCd || v.VilCode, v.VilName, v.InitYear From Tavo2K_Village v, Tavo2k_District "
+       "d"},
+      {"P_velka_cluster P_velka_cluster_2k6", "VELKA_CLUSTER", "CluCd, CluName, InitYear", "CluCd",
+       Scope::District,
+       "Select d.DistCd || c.CluCode, c.CluName, c.InitYear From Tavo2K_Cluster c, Tavo2k_District "
+       "d"},
+      {"P_velka_school P_velka_school_2k6", "VELKA_SCHOOL", "SchCd, SchName", "SchCd",
+       Scope::District,
+       "Select d.DistCd || s.SchCode, s.SchName From Tavo2K_School s, Tavo2k_District d"},
+      {"P_velka_habitation P_velka_habitation_2k6", "VELKA_HABITATION", "HabCd, HabName", "HabCd",
+       Scope::District,
+       "Select d.DistCd || h.HabCode, h.HabName From Tavo2K_Habitation h, Tavo2k_District d"},
+      {"P_velka_panchayat P_velka_panchayat_2k6", "VELKA_PANCHAYAT", "PanCd, PanName", "PanCd",
+       Scope::District,
+       "Select d.DistCd || p.PanCode, p.PanName From Tavo2K_Panchayat p, Tavo2k_District d"},
+      {"P_velka_city_2k6", "VELKA_City", "CityCd, CityName", "CityCd", Scope::District,
+       "Select d.DistCd || c.CityCode, c.CityName From Tavo2K_City c, Tavo2k_District d"},
+      {"P_velka_Municipality_2k6", "VELKA_Municipality", "MunCd, MunName", "MunCd", Scope::District,
+       "Select d.DistCd || m.MunCode, m.MunName From Tavo2K_Municipality m, Tavo2k_District d"},
+      {"P_velka_Constituency_2k6", "VELKA_Constituency", "ConstCd, ConstName", "ConstCd",
+       Scope::District,
+       "Select d.DistCd || c.ConstCode, c.ConstName From Tavo2K_Constituency c, Tavo2k_District d"},
+      {"p_velka_edublock_2k6", "VELKA_EduBlock", "EduBlkCd, EduBlkName", "EduBlkCd",
+       Scope::District,
+       "Select d.DistCd || e.EduBlkCode, e.EduBlkName From Tavo2K_EduBlock e, Tavo2k_District d"},
+
+      // School data of the year. The rows a transfer writes into the key
+      // table are still to compile (CheckBit 0).
+      {"P_velka_keyvar P_velka_keyvar_2k6 P_velka_keyvar_2k6_db", "VELKA_KEYVAR",
+       "SchCd, Ac_Year, DistCd, DistName, BlkCd, VilCd, CluCd, SchName, SchCat, SchMgt, RurUrb, "
+       "SchType, CheckBit",
+       "SchCd", Scope::DistrictYear,
+       "Select d.DistCd || s.SchCode, s.Ac_Year, d.DistCd, Upper(d.DistName), "
+       "d.DistCd || Substr(s.SchCode, 1, 2), d.DistCd || Substr(s.SchCode, 1, 5), "
+       "d.DistCd || s.CluCode, s.SchName, s.SchCat, s.SchMgt, s.RurUrb, s.SchType, 0 "
+       "From Tavo2k_Master s, Tavo2k_District d Where s.Ac_Year = ?"},
+      copy("P_velka_master P_velka_master_2k6", "VELKA_MASTER", "SchCd", "Tavo2k_Master", "SchCode",
+           {"WorkDays", "EstdYear", "NoInspect", "SchRes_YN", "SchShi_YN", "PPSec_YN", "MedInstr1",
+            "MedInstr2", "MedInstr3", "MedInstr4", "TchPos", "ParaPos"},
+           {"WorkDays", "EstdYear", "NoInspect", "SchRes_YN", "SchShi_YN", "PPSec_YN", "MedInstr1",
+            "MedInstr2", "MedInstr3", "MedInstr4", "TchPosn", "ParaPosn"}),
+      copy("P_velka_bldeqp P_velka_bldeqp_2k6", "VELKA_BLDEQP", "SchCd", "Tavo2k_Master", "SchCode",
+           {"ClRooms", "ClMajor", "BldStatus", "BndryWall", "Water"},
+           {"ClRooms", "ClMajor", "BldStatus", "BoundWall", "Water"}),
+      // The district's figure is the sum of its blocks'.
+      {"P_velka_population P_velka_population_db", "VELKA_POPULATION",
+       "DistCd, Ac_Year, TOT_610B, TOT_610G", "DistCd", Scope::DistrictYear,
+       "Select d.DistCd, s.Ac_Year, Sum(s.Tot610B), Sum(s.Tot610G) "
+       "From Tavo2K_Population s, Tavo2k_District d Where s.Ac_Year = ? And s.CodeId = 1 "
+       "Group By d.DistCd, s.Ac_Year"},
+      copy("P_velka_population_2k6 P_velka_population_2k6_db", "VELKA_POPULATION_BVH", "BVHCode",
+           "Tavo2K_Population", "BVHCode",
+           QStringList{"CodeId"} + populationCounts() + minorityCounts()),
+      copy("P_velka_population_All_2k6 P_velka_population_All_2k6_db", "VELKA_POPULATION_All",
+           "BVHCode", "Tavo2K_Population", "BVHCode",
+           QStringList{"CodeId"} + populationCounts() + minorityCounts()),
+      copy("P_velka_teacher P_velka_teacher_2k6 P_velka_teacher_db", "VELKA_TEACHER", "SchCd",
+           "Tavo2k_Teacher", "SchCode",
+           {"SlNo", "Sex", "Dob", "Caste", "Category", "Qual_Acad", "Qual_Prof", "Cls_Taught",
+            "Main_Taught1", "Main_Taught2"},
+           {"SlNo", "Sex", "Dob", "Caste", "Category", "QualAcad", "QualProf", "ClsTaught",
+            "MainTaught", "MainTaught1"}),
+      copy("P_velka_newadd", "VELKA_NEWADD", "SchCd", "Tavo2K_EnrolAge2", "SchCode",
+           numbered("C%1_B", 1, 8) + numbered("C%1_G", 1, 8),
+           numbered("C%1B", 1, 8) + numbered("C%1G", 1, 8)),
+      copy("P_velka_newadd_2k6 P_velka_newadd_2k6_db", "VELKA_NEWADD", "SchCd",
+           "Tavo2k_EnrolAge2_2k6", "SchCode", numbered("C%1_B", 9, 12) + numbered("C%1_G", 9, 12),
+           numbered("C%1B", 9, 12) + numbered("C%1G", 9, 12), Scope::KeyYear),
+      copy("p_velka_dropout_2k6 p_velka_dropout_2k6_db", "VELKA_DROPOUT", "VilCd", "Tavo2k_Dropout",
+           "VilCode", dropout),
+      copy("p_velka_nvrenrolled_2k6", "VELKA_NVRENROLLED", "VilCd", "Tavo2k_NvrEnrolled", "VilCode",
+           dropout),
+      {"p_velka_varsettings_2k6", "VELKA_VARSETTINGS", "DistCd, Ac_Year, VarId, VarName", "DistCd",
+       Scope::DistrictYear,
+       "Select d.DistCd, s.Ac_Year, s.VarId, s.VarName From Tavo2k_Varsettings s, Tavo2k_District "
+       "d "
+       "Where s.Ac_Year = ?"},
+      copy("P_velka_popdropbyage_2k6 P_velka_popdropbyage_2k6_db", "VELKA_PopDropByAge", "BVHCode",
+           "Tavo2k_PopDropByAge", "BVHCode", QStringList{"CodeId"} + popDropCells()),
+
+      // The older-format enrolment group; the classes 9 to 12 twins fill the
+      // rows of their school and year.
+      copy("P_velka_enrolment", "VELKA_ENROLMENT", "SchCd", "Tavo2K_EnrCentXam", "SchCode",
+           numbered("C%1_SEC", 1, 8) + enrolmentCells(1, 8, "_"),
+           numbered("C%1Sec", 1, 8) + enrolmentCells(1, 8, "")),
+      copy("P_velka_enrolment_2k6 P_velka_enrolment_2k6_db", "VELKA_ENROLMENT", "SchCd",
+           "Tavo2K_EnrCentXam", "SchCode", numbered("C%1_SEC", 9, 12) + enrolmentCells(9, 12, "_"),
+           numbered("C%1Sec", 9, 12) + enrolmentCells(9, 12, ""), Scope::KeyYear),
+      {"P_velka_totenrolment P_velka_totenrolment_db", "VELKA_TOTENROLMENT",
+       "SchCd, Ac_Year, " + (numbered("C%1_TOTB", 1, 8) + numbered("C%1_TOTG", 1, 8)).join(", "),
+       "SchCd", Scope::DistrictYear,
+       "Select d.DistCd || s.SchCode, s.Ac_Year, " +
+           (classTotals("B") + classTotals("G")).join(", ") +
+           " From Tavo2K_EnrCentXam s, Tavo2k_District d Where s.Ac_Year = ?"},
+      copy("P_velka_examresult", "VELKA_EXAMRESULT", "SchCd", "Tavo2K_EnrCentXam", "SchCode",
+           examCells({5, 8}, "_"), examCells({5, 8}, "")),
+      copy("P_velka_examresult_2k6 P_velka_examresult_2k6_db", "VELKA_EXAMRESULT", "SchCd",
+           "Tavo2K_EnrCentXam", "SchCode", examCells({10, 12}, "_"), examCells({10, 12}, ""),
+           Scope::KeyYear),
+
+      // Village data of the year; a transferred village is still to compile.
+      {"P_velka_vilmaster P_velka_vilmaster_db", "VELKA_VILMASTER",
+       "VILCD, AC_YEAR, HABITATION, HAB_PR, HAB_UPR, CHECKBIT", "VILCD", Scope::DistrictYear,
+       "Select d.DistCd || s.VilCode, s.Ac_Year, s.HABITATION, s.HAB_PR, s.HAB_UPR, 0 "
+       "From Tavo2K_VilMaster s, Tavo2k_District d Where s.Ac_Year = ?"},
+      copy("P_velka_vilhhld P_velka_vilhhld_Db", "VELKA_VILHHLD", "VILCD", "Tavo2K_VilHhld",
+           "VilCode", householdCells()),
+      copy("P_velka_vilinst", "VELKA_VILINST", "VILCD", "Tavo2K_VilInst", "VilCode",
+           institutionCells()),
+      copy("P_velka_vilppf", "VELKA_VILPPF", "VILCD", "Tavo2K_VilPpf", "VilCode",
+           QStringList{"SlNo", "FACIL_TYPE"} + facilityCells()),
+      copy("P_velka_vilnfe", "VELKA_VILNFE", "VILCD", "Tavo2K_VilNfe", "VilCode",
+           QStringList{"SlNo", "NATURE"} + facilityCells()),
+  };
+  return all;
+}
 
 rt::PipelineDef definition(const Row& row, const QString& name) {
   rt::PipelineDef d;
   d.name = name;
   d.source = row.select;
   d.table = row.table;
-  for (const QString& c : QString(row.columns).split(',')) d.columns << c.trimmed();
+  for (const QString& c : row.columns.split(',')) d.columns << c.trimmed();
   if (const auto* t = velka::schema::find(row.table)) d.key = t->key;
-  const QString code = row.code;
+  const QString& code = row.code;
   switch (row.scope) {
     case Scope::District:
       d.scope = "Substr(" + code + ", 1, 4) = ?";
@@ -85,8 +222,8 @@ rt::PipelineDef definition(const Row& row, const QString& name) {
 }  // namespace
 
 void registerPipelines() {
-  for (const Row& row : kRows)
-    for (const QString& name : QString(row.names).split(' ', Qt::SkipEmptyParts))
+  for (const Row& row : rows())
+    for (const QString& name : row.names.split(' ', Qt::SkipEmptyParts))
       rt::registerPipeline(definition(row, name));
 }
 

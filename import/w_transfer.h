@@ -105,6 +105,9 @@ class w_transfer : public rt::Window {
 
   // The window's parts as the pipeline steps report into them.
   velka::StepWindow stepWindow();
+  // The school routine's population table at block, village and habitation
+  // level, which the population command runs on its own as well.
+  static const velka::Step& populationAllStep();
   // Notes a table group this version does not transfer yet: the progress
   // list says so, and the run is not reported as complete.
   void notYetTransferred(const QString& group);

@@ -181,8 +181,10 @@ void w_transfer::cb_create_clicked() {
     closeLog();
     return;
   }
-  wf_transferlog(2, run_.groupIncomplete ? 1 : 0);
+  // The older-format tables are school data too: the school data's log row
+  // waits for them, so that it says whether any of them failed.
   if (t_year <= QString("2008-09")) wf_transfer_school_1();
+  wf_transferlog(2, run_.groupIncomplete ? 1 : 0);
   if (cbx_import->isChecked() && g.newdcf) wf_transfer_masteritems();
   showElapsed(clock);
 

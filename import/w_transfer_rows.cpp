@@ -6,6 +6,7 @@
 #include "runtime/ui.h"
 #include "shared/dates.h"
 #include "shared/globals.h"
+#include "shared/schema.h"
 #include "shared/text.h"
 
 namespace dataload {
@@ -114,14 +115,10 @@ void w_transfer::wf_pipeerror(int err_val, const QString& err_object) {
 void w_transfer::wf_create_tables_new() {
   QStringList columns = {"BVHCode Varchar2 (11) Not Null", "Ac_Year Char (7) Not Null",
                          "CodeId Number (1) Not Null"};
-  for (const char* prefix : {"Tot", "SC", "ST", "OBC", "GEN"})
-    for (const char* band : {"610", "1113"})
-      for (const char* sex : {"B", "G"}) {
-        const QString name = QString(prefix) + band + sex;
-        columns << name + " Number (9) DEFAULT 0 Check ( " + name + " >= 0 )";
-      }
-  for (const char* name : {"Min_610B", "Min_610G", "Min_1113B", "Min_1113G"})
-    columns << QString(name) + " NUMBER (9) DEFAULT 0";
+  for (const QString& name : velka::schema::populationCounts())
+    columns << name + " Number (9) DEFAULT 0 Check ( " + name + " >= 0 )";
+  for (const QString& name : velka::schema::minorityCounts())
+    columns << name + " NUMBER (9) DEFAULT 0";
   columns << "Constraint Pk_Velka_Population_All PRIMARY KEY (BVHCode, Ac_Year, CodeId)";
 
   Transaction& orcl = *velka::g().tran_orcl;
@@ -131,19 +128,14 @@ void w_transfer::wf_create_tables_new() {
 }
 
 void w_transfer::cb_transferpopul_clicked() {
-  static const std::vector<velka::Step> steps = {{
-      .names = {.fmt = "P_velka_population_All_2k6", .fmtDb = "P_velka_population_All_2k6_db"},
-      .gate = velka::Gate::NewFormat,
-      .box = "cbx_populall",
-      .progress = "Transferring (Block/Village/Habitation Level) population 49a/67",
-      .check = "VELKA_POPULATION",
-      .message = "Error in transferring 'POPULATION' data  ",
-      .errorLine = "Population data (B/V/H Level)- Error",
-      .logLabel = "Population data (B/V/H Level) - ",
-      .listLabel = "Population data (B/V/H Level)- ",
-      .flags = velka::kYearArgument | velka::kCreateTablesFirst | velka::kVisibleAfter |
-               velka::kFixedProgress,
-  }};
+  // The school routine's population table, under a progress text of its own
+  // and with lines that carry no pipeline number.
+  static const std::vector<velka::Step> steps = [] {
+    velka::Step s = populationAllStep();
+    s.progress = "Transferring (Block/Village/Habitation Level) population 49a/67";
+    s.flags = (s.flags & ~velka::kNumbered) | velka::kFixedProgress;
+    return std::vector<velka::Step>{s};
+  }();
   velka::StepWindow w = stepWindow();
   long long tot_rows = 0;
   velka::runSteps(w, steps, tot_rows);

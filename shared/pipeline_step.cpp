@@ -19,6 +19,15 @@ const char* pipelineName(const PipeNames& n) {
   return server ? server : file;
 }
 
+void countRows(const StepWindow& w, const char* table, bool yearOnly, long long& tot_rows) {
+  const QString sql =
+      QString("Select Count(*) From ") + table + (yearOnly ? " Where Ac_Year = ?" : "");
+  std::vector<rt::db::Value> values;
+  if (yearOnly) values.push_back(w.year);
+  long long n = tot_rows;
+  if (g().tran_sorcl->selectInto(sql, values, {n}) == 0) tot_rows = n;
+}
+
 namespace {
 
 bool boxTicked(rt::Window* w, const char* name) {
@@ -56,17 +65,8 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (s.box && !boxTicked(w.window, s.box)) continue;
 
     if ((s.flags & kCreateTablesFirst) && w.createTables) w.createTables();
-    bool counted = false;
-    if (s.count) {
-      // A count that fails keeps the last count, as the routines always did.
-      const QString sql = QString("Select Count(*) From ") + s.count +
-                          ((s.flags & kYearCount) ? " Where Ac_Year = ?" : "");
-      long long n = tot_rows;
-      std::vector<rt::db::Value> values;
-      if (s.flags & kYearCount) values.push_back(w.year);
-      if (sorcl.selectInto(sql, values, {n}) == 0) tot_rows = n;
-      counted = true;
-    }
+    const bool counted = s.count != nullptr;
+    if (counted) countRows(w, s.count, s.flags & kYearCount, tot_rows);
     if (s.show == ShowCount::Always || (s.show == ShowCount::IfCounted && counted)) showCount();
     if (s.reset == Reset::Before || s.reset == Reset::BeforeAndAfterSuccess) resetCounters();
 

@@ -51,6 +51,11 @@ struct PipeNames {
   const char* db = nullptr;
   const char* fmt = nullptr;
   const char* fmtDb = nullptr;
+
+  // The same names in both formats: `plain`, or `db` from an export file.
+  static constexpr PipeNames bySource(const char* plain, const char* db = nullptr) {
+    return {plain, db, plain, db};
+  }
 };
 
 enum class Gate { Always, NewFormat };
@@ -103,5 +108,10 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
 // The name a step starts under the current format and source kind (null:
 // the step has none for them).
 const char* pipelineName(const PipeNames& names);
+
+// Counts the rows of `table` on tran_sorcl into `tot_rows`, only those whose
+// Ac_Year is the window's year when `yearOnly`. A count that fails leaves
+// `tot_rows` as it was: the routines go on with the last count taken.
+void countRows(const StepWindow& w, const char* table, bool yearOnly, long long& tot_rows);
 
 }  // namespace velka

@@ -110,4 +110,72 @@ std::vector<Column> cells(const QString& pattern, int from, int to, const Column
   return out;
 }
 
+std::vector<Column> namedCells(const QStringList& names, const Column& like) {
+  std::vector<Column> out;
+  for (const QString& n : names) {
+    Column c = like;
+    c.name = n;
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<Column> operator+(std::vector<Column> a, const std::vector<Column>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+QStringList enrolmentCells(int from, int to, const QString& sep) {
+  QStringList out;
+  for (int c = from; c <= to; ++c)
+    for (const char* sex : {"B", "G"})
+      for (const char* group : {"G", "C", "T", "O"})
+        out << QString("C%1%2%3%4").arg(c).arg(sep, group, sex);
+  return out;
+}
+
+QStringList examCells(std::initializer_list<int> classes, const QString& sep) {
+  QStringList out;
+  for (int c : classes)
+    for (const char* what : {"APP", "PASS"})
+      for (const char* sex : {"B", "G"}) out << QString("C%1%2%3%4").arg(c).arg(sep, what, sex);
+  return out;
+}
+
+QStringList populationCounts() {
+  QStringList out;
+  for (const char* group : {"Tot", "SC", "ST", "OBC", "GEN"})
+    for (const char* band : {"610", "1113"})
+      for (const char* sex : {"B", "G"}) out << QString(group) + band + sex;
+  return out;
+}
+
+QStringList minorityCounts() { return {"Min_610B", "Min_610G", "Min_1113B", "Min_1113G"}; }
+
+QStringList popDropCells() {
+  QStringList out;
+  for (const char* what : {"Pop", "Drop"})
+    for (const char* band : {"610", "1113"})
+      for (const char* sex : {"B", "G"}) out << QString(what) + band + sex;
+  return out;
+}
+
+QStringList householdCells() {
+  QStringList out{"HHLD_YN", "CHREC_PR", "CHRC_UPR"};
+  for (const char* what : {"NE", "DO"})
+    for (const char* band : {"611", "1214"})
+      for (const char* sex : {"B", "G"}) out << QString(what) + "_" + band + sex;
+  return out;
+}
+
+QStringList institutionCells() {
+  QStringList out;
+  for (const char* level :
+       {"PRI", "UPRI", "PUP", "PUPSEC", "PUPSCH", "UPSEC", "UPHSEC", "SEC", "SHSEC", "HSEC"})
+    for (const char* kind : {"_REC", "_UREC"}) out << QString(level) + kind;
+  return out;
+}
+
+QStringList facilityCells() { return {"ENROL_B", "ENROL_G", "TCH_M", "TCH_F"}; }
+
 }  // namespace velka::schema

@@ -7,6 +7,7 @@
 // identifiers: the spelling here is the one the system uses most, and every
 // engine folds it the same way for lookups.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -72,5 +73,34 @@ Column timestamp(const QString& name);
 // Cells named by `pattern` with %1 replaced by each number from..to, in order
 // ("C%1_SEC", 1, 8 -> C1_SEC ... C8_SEC).
 std::vector<Column> cells(const QString& pattern, int from, int to, const Column& like);
+// One cell like `like` per name, in order.
+std::vector<Column> namedCells(const QStringList& names, const Column& like);
+std::vector<Column> operator+(std::vector<Column> a, const std::vector<Column>& b);
+
+// Cell names shared by the TAVO tables, the VELKA tables they fill and the
+// pipelines between them. `sep` stands between the class and the rest: ""
+// in the TAVO tables, "_" in the VELKA ones.
+//
+// Enrolment of classes from..to: per class the boys of the groups G, C, T
+// and O, then the girls (C1GB, C1CB, C1TB, C1OB, C1GG ... with sep "").
+QStringList enrolmentCells(int from, int to, const QString& sep);
+// Examination results of the terminal classes: per class appeared and
+// passed, boys and girls (C5APPB, C5APPG, C5PASSB, C5PASSG ...).
+QStringList examCells(std::initializer_list<int> classes, const QString& sep);
+// Population by level: the twenty counts (groups Tot, SC, ST, OBC, GEN;
+// ages 6 to 10 and 11 to 13; boys before girls), and the four minority
+// counts Min_610B ... Min_1113G.
+QStringList populationCounts();
+QStringList minorityCounts();
+// Population and dropouts of the two age bands (Pop610B ... Drop1113G).
+QStringList popDropCells();
+// The village household survey: the survey flag, children in unrecognised
+// institutions, never-enrolled and dropped-out children by age band.
+QStringList householdCells();
+// Institutions of a village: recognised and unrecognised of ten level groups.
+QStringList institutionCells();
+// A pre-primary facility or NFE centre: enrolled boys and girls, male and
+// female teachers.
+QStringList facilityCells();
 
 }  // namespace velka::schema

@@ -4,15 +4,6 @@
 
 namespace velka::schema {
 
-namespace {
-
-std::vector<Column> operator+(std::vector<Column> a, const std::vector<Column>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-}  // namespace
-
 void addTavoTables(std::vector<Table>& out) {
   const Db T = Db::Tavo;
 
@@ -90,6 +81,76 @@ void addTavoTables(std::vector<Table>& out) {
                     numeric("Tot610g", 6), numeric("Tot1113b", 6), numeric("Tot1113g", 6)},
                    {"VilCode", "Ac_Year"}});
   }
+
+  // New admissions and transfer cases of classes 1 to 8, boys and girls.
+  out.push_back({"Tavo2K_EnrolAge2",
+                 T,
+                 std::vector<Column>{text("SchCode", 7, true), text("Ac_Year", 7, true)} +
+                     cells("C%1B", 1, 8, integer("")) + cells("C%1G", 1, 8, integer("")) +
+                     std::vector<Column>{integer("ChkBit", "0")},
+                 {"SchCode", "Ac_Year"}});
+
+  // Population of a block (CodeId 1, the two-character block code), a
+  // village (2, five characters) or a habitation (3, seven characters) in a
+  // year; a block's counts are those of its villages, a village's those of
+  // its habitations.
+  {
+    std::vector<Column> cols{text("BVHCode", 7, true), text("Ac_Year", 7, true),
+                             numeric("CodeId", 1)};
+    for (const QString& c : populationCounts() + minorityCounts()) cols.push_back(integer(c));
+    out.push_back({"Tavo2K_Population", T, cols, {"BVHCode", "Ac_Year", "CodeId"}});
+  }
+  // Population and dropouts of the two age bands at the same three levels.
+  out.push_back({"Tavo2k_PopDropByAge",
+                 T,
+                 std::vector<Column>{text("BVHCode", 7, true), text("Ac_Year", 7, true),
+                                     numeric("CodeId", 1)} +
+                     namedCells(popDropCells(), integer("")),
+                 {"BVHCode", "Ac_Year", "CodeId"}});
+  // The supplementary variables the district defined for a year.
+  out.push_back({"Tavo2k_Varsettings",
+                 T,
+                 {text("Ac_Year", 7, true), integer("VarId"), text("VarName", 50)},
+                 {"Ac_Year", "VarId"}});
+
+  // Enrolment, sections and examination results of a school in a year. The
+  // enrolment cells are C, the class, the group letter (G, C, T or O) and B
+  // or G; classes 9 to 12 are those of the newer data format.
+  out.push_back({"Tavo2K_EnrCentXam",
+                 T,
+                 std::vector<Column>{text("SchCode", 7, true), text("Ac_Year", 7, true)} +
+                     namedCells(enrolmentCells(1, 12, ""), integer("")) +
+                     cells("C%1Sec", 1, 12, integer("")) +
+                     namedCells(examCells({5, 8, 10, 12}, ""), integer("")) +
+                     std::vector<Column>{integer("ChkBit", "0")},
+                 {"SchCode", "Ac_Year"}});
+
+  // Village data of a year (the village code is district-relative, five
+  // characters). Facilities and centres are one row each, numbered within
+  // the village.
+  out.push_back({"Tavo2K_VilMaster",
+                 T,
+                 {text("VilCode", 5, true), text("Ac_Year", 7, true), integer("HABITATION"),
+                  integer("HAB_PR"), integer("HAB_UPR")},
+                 {"VilCode", "Ac_Year"}});
+  out.push_back({"Tavo2K_VilHhld",
+                 T,
+                 std::vector<Column>{text("VilCode", 5, true), text("Ac_Year", 7, true)} +
+                     namedCells(householdCells(), integer("")),
+                 {"VilCode", "Ac_Year"}});
+  out.push_back({"Tavo2K_VilInst",
+                 T,
+                 std::vector<Column>{text("VilCode", 5, true), text("Ac_Year", 7, true)} +
+                     namedCells(institutionCells(), integer("")),
+                 {"VilCode", "Ac_Year"}});
+  for (const auto& [name, type] :
+       {std::pair{"Tavo2K_VilPpf", "FACIL_TYPE"}, {"Tavo2K_VilNfe", "NATURE"}})
+    out.push_back({name,
+                   T,
+                   std::vector<Column>{text("VilCode", 5, true), text("Ac_Year", 7, true),
+                                       integer("SlNo"), integer(type)} +
+                       namedCells(facilityCells(), integer("")),
+                   {"VilCode", "Ac_Year", "SlNo"}});
 }
 
 }  // namespace velka::schema

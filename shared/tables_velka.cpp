@@ -1,4 +1,6 @@
 // The VELKA tables of the state database.
+#include <algorithm>
+
 #include "shared/schema.h"
 
 namespace velka::schema {
@@ -77,6 +79,121 @@ void addVelkaTables(std::vector<Table>& out) {
                   integer("MedInstr2"), integer("MedInstr3"), integer("MedInstr4"),
                   integer("TchPos"), integer("ParaPos")},
                  {"SchCd", "Ac_Year"}});
+  out.push_back({"VELKA_BLDEQP",
+                 V,
+                 {text("SchCd", 11, true), text("Ac_Year", 7, true), integer("ClRooms"),
+                  integer("ClMajor"), integer("BldStatus"), integer("BndryWall"), integer("Water")},
+                 {"SchCd", "Ac_Year"}});
+  out.push_back({"VELKA_TEACHER",
+                 V,
+                 {text("SchCd", 11, true), text("Ac_Year", 7, true), numeric("SlNo", 3),
+                  integer("Sex"), timestamp("Dob"), integer("Caste"), integer("Category"),
+                  integer("Qual_Acad"), integer("Qual_Prof"), integer("Cls_Taught"),
+                  integer("Main_Taught1"), integer("Main_Taught2")},
+                 {"SchCd", "Ac_Year", "SlNo"}});
+  // The district's population aged 6 to 10 in a year.
+  out.push_back({"VELKA_POPULATION",
+                 V,
+                 {text("DistCd", 4, true), text("Ac_Year", 7, true), integer("TOT_610B"),
+                  integer("TOT_610G")},
+                 {"DistCd", "Ac_Year"}});
+  // Population by block, village and habitation code (CodeId 1, 2, 3), in
+  // the layout of VELKA_POPULATION_All, which the transfer window creates.
+  {
+    std::vector<Column> cols{text("BVHCode", 11, true), text("Ac_Year", 7, true),
+                             numeric("CodeId", 1)};
+    for (const QString& c : populationCounts() + minorityCounts())
+      cols.push_back(numeric(c, 9, "0"));
+    out.push_back({"VELKA_POPULATION_BVH", V, cols, {"BVHCode", "Ac_Year", "CodeId"}});
+  }
+  out.push_back({"VELKA_PopDropByAge",
+                 V,
+                 std::vector<Column>{text("BVHCode", 11, true), text("Ac_Year", 7, true),
+                                     numeric("CodeId", 1)} +
+                     namedCells(popDropCells(), integer("")),
+                 {"BVHCode", "Ac_Year", "CodeId"}});
+  // New admissions by class and sex; classes 9 to 12 complete the row that
+  // classes 1 to 8 wrote.
+  out.push_back({"VELKA_NEWADD",
+                 V,
+                 std::vector<Column>{text("SchCd", 11, true), text("Ac_Year", 7, true)} +
+                     cells("C%1_B", 1, 12, integer("")) + cells("C%1_G", 1, 12, integer("")),
+                 {"SchCd", "Ac_Year"}});
+  // Dropout and never-enrolled children of a village.
+  for (const char* name : {"VELKA_DROPOUT", "VELKA_NVRENROLLED"})
+    out.push_back(
+        {name,
+         V,
+         {text("VilCd", 9, true), text("Ac_Year", 7, true), integer("Tot610B"), integer("Tot610G"),
+          integer("Tot1113B"), integer("Tot1113G"), integer("Min610B"), integer("Min610G"),
+          integer("Min1113B"), integer("Min1113G")},
+         {"VilCd", "Ac_Year"}});
+  out.push_back(
+      {"VELKA_VARSETTINGS",
+       V,
+       {text("DistCd", 4, true), text("Ac_Year", 7, true), integer("VarId"), text("VarName", 50)},
+       {"DistCd", "Ac_Year", "VarId"}});
+
+  // The older-format enrolment group, one row per school and year; the
+  // classes 9 to 12 of the newer data format complete the row.
+  const std::vector<Column> school{text("SchCd", 11, true), text("Ac_Year", 7, true)};
+  out.push_back({"VELKA_ENROLMENT",
+                 V,
+                 school + cells("C%1_SEC", 1, 12, integer("")) +
+                     namedCells(enrolmentCells(1, 12, "_"), integer("")),
+                 {"SchCd", "Ac_Year"}});
+  out.push_back(
+      {"VELKA_TOTENROLMENT",
+       V,
+       school + cells("C%1_TOTB", 1, 8, integer("")) + cells("C%1_TOTG", 1, 8, integer("")),
+       {"SchCd", "Ac_Year"}});
+  out.push_back({"VELKA_EXAMRESULT",
+                 V,
+                 school + namedCells(examCells({5, 8, 10, 12}, "_"), integer("")),
+                 {"SchCd", "Ac_Year"}});
+  {
+    // Pupils by class and age: classes 1 and 2 aged 6 to 10, class 3 from
+    // 7, class 4 from 8, class 5 aged 9 and 10.
+    QStringList ages;
+    for (int c = 1; c <= 5; ++c)
+      for (int age = std::max(6, c + 4); age <= 10; ++age)
+        for (const char* sex : {"B", "G"}) ages << QString("C%1_%2%3").arg(c).arg(age).arg(sex);
+    out.push_back(
+        {"VELKA_ENROLAGE", V, school + namedCells(ages, integer("")), {"SchCd", "Ac_Year"}});
+  }
+  {
+    QStringList repeaters;
+    for (const char* kind : {"FAILB", "FAILG", "ABSB", "ABSG"})
+      for (int c = 1; c <= 8; ++c) repeaters << QString("C%1_%2").arg(c).arg(kind);
+    repeaters << "C5_READB"
+              << "C5_READG";
+    out.push_back(
+        {"VELKA_REPEATERS", V, school + namedCells(repeaters, integer("")), {"SchCd", "Ac_Year"}});
+  }
+
+  // Village data of a year; the village master is the parent of the other
+  // four, and its CHECKBIT 0 marks a village still to compile.
+  const std::vector<Column> village{text("VILCD", 9, true), text("AC_YEAR", 7, true)};
+  out.push_back({"VELKA_VILMASTER",
+                 V,
+                 village + std::vector<Column>{integer("HABITATION"), integer("HAB_PR"),
+                                               integer("HAB_UPR"), integer("CHECKBIT", "0")},
+                 {"VILCD", "AC_YEAR"}});
+  out.push_back({"VELKA_VILHHLD",
+                 V,
+                 village + namedCells(householdCells(), integer("")),
+                 {"VILCD", "AC_YEAR"}});
+  out.push_back({"VELKA_VILINST",
+                 V,
+                 village + namedCells(institutionCells(), integer("")),
+                 {"VILCD", "AC_YEAR"}});
+  for (const auto& [name, type] :
+       {std::pair{"VELKA_VILPPF", "FACIL_TYPE"}, {"VELKA_VILNFE", "NATURE"}})
+    out.push_back({name,
+                   V,
+                   village + std::vector<Column>{integer("SlNo"), integer(type)} +
+                       namedCells(facilityCells(), integer("")),
+                   {"VILCD", "AC_YEAR", "SlNo"}});
 }
 
 }  // namespace velka::schema

@@ -101,8 +101,9 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
     EXPECT_EQ(readVelka("Select DistName || '/' || StatName || '/' || InitYear From VELKA_DISTRICT"),
               "EASTVALE/EASTLAND/2008-09");
 
-    // One status row per table, all successful, with the source counts.
-    EXPECT_EQ(count("VELKA_CHECK", "DistCd = '2301' And Ac_Year = '2010-11' And Status = 0"), "11");
+    // One status row per table, all successful, with the source counts:
+    // 11 code tables, 7 of the school data and 5 of the village data.
+    EXPECT_EQ(count("VELKA_CHECK", "DistCd = '2301' And Ac_Year = '2010-11' And Status = 0"), "23");
     EXPECT_EQ(readVelka("Select Tavo_Rows || '/' || Rows_Written || '/' || User_Name From VELKA_CHECK "
                         "Where Tbl_Name = 'VELKA_SCHOOL'"),
               QString("%1/%1/%2").arg(kSchools).arg(g().usr_name));
@@ -115,7 +116,7 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
     EXPECT_EQ(lines[2], QString("3 : Village codes - %1 / %1 rows").arg(kVillages));
     EXPECT_EQ(lines[4], QString("5 : School codes - %1 / %1 rows").arg(kSchools));
     EXPECT_EQ(lines[10], QString("11 : Educational Blocks codes - %1 / %1 rows").arg(kEduBlocks));
-    EXPECT_TRUE(lines.contains("School data - not transferred by this version"));
+    EXPECT_TRUE(lines.contains("Master code lists - not transferred by this version"));
 
     // The log file: header, a line per code table, trailer; CRLF ends.
     const QString log = logText(t);
@@ -133,15 +134,17 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
     EXPECT_EQ(logLines[4], "");
     EXPECT_EQ(logLines[5], QString("District/Block codes - %1 / %1 rows").arg(kBlocks));
     EXPECT_EQ(logLines[14], QString("Educational Blocks codes - %1 / %1 rows").arg(kEduBlocks));
-    EXPECT_EQ(logLines[15], "");
-    EXPECT_TRUE(logLines[16].startsWith("Data Transfer Over on "));
+    // After the code tables' 10 lines come the school data's 13.
+    EXPECT_EQ(logLines[15], QString("Keyvar data - %1 / %1 rows").arg(kSchools));
+    EXPECT_EQ(logLines[28], "");
+    EXPECT_TRUE(logLines[29].startsWith("Data Transfer Over on "));
     EXPECT_FALSE(log.contains(QRegularExpression("[^\r]\n")));
 
     // The groups this version does not transfer leave the run incomplete,
     // and every record says so.
     EXPECT_EQ(t.st_mess->text(), "Data transfer completed with errors");
     EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors"));
-    EXPECT_TRUE(ui->last().text.endsWith("Total Pipelines : 11"));
+    EXPECT_TRUE(ui->last().text.endsWith("Total Pipelines : 29"));
     EXPECT_EQ(t.lb_yr->items(), QStringList{"2010-11"});
     EXPECT_TRUE(t.cb_create->isEnabled());
     EXPECT_TRUE(t.cb_close->isEnabled());
@@ -152,8 +155,8 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
   EXPECT_EQ(listVelka("Select Entity || '/' || Turn || '/' || Status || '/' || Remark From "
                       "VELKA_TRANSFERLOG Order By Entity"),
             (QStringList{"1/1/0/Codes transferred successfully",
-                         "2/1/1/Transfer terminated due to transfer error",
-                         "3/1/1/Transfer terminated due to transfer error"}));
+                         "2/1/0/School data transferred successfully",
+                         "3/1/0/Village data transferred successfully"}));
   EXPECT_EQ(readVelka("Select Activity || '/' || Status || '/' || Message || '/' || Ac_Year From "
                       "VELKA_PROCESSLOG"),
             "Transfer data/1/Data transferred with errors/2010-11");
@@ -164,12 +167,12 @@ TEST_P(Transfer, AgainReplacesTheDistrictsCodesAndLeavesOtherDistrictsAlone) {
   runVelka("Insert Into VELKA_BLOCK (BlkCd, BlkName) Values ('230199', 'A BLOCK EASTVALE NO LONGER HAS')");
   openTransfer([&](w_transfer& t) {
     transfer(t, "2010-11");
-    transfer(t, "2010-11");
+    transfer(t, "2010-11", {1, 1});  // overwrite the school data, and transfer
   });
   EXPECT_EQ(count("VELKA_BLOCK", "Substr(BlkCd, 1, 4) = '2301'"), QString::number(kBlocks));
   EXPECT_EQ(count("VELKA_BLOCK", "BlkCd = '230301'"), "1");
   EXPECT_EQ(count("VELKA_SCHOOL"), QString::number(kSchools));
-  EXPECT_EQ(count("VELKA_CHECK", "DistCd = '2301'"), "11");
+  EXPECT_EQ(count("VELKA_CHECK", "DistCd = '2301'"), "23");
   EXPECT_EQ(readVelka("Select Max(Turn) From VELKA_TRANSFERLOG Where Entity = 1"), "2");
   EXPECT_EQ(count("VELKA_PROCESSLOG"), "2");
 }
@@ -208,7 +211,7 @@ TEST_P(FailingTable, LeavesItsDestinationAsItWasAndEndsTheRun) {
     before = listVelka(QString("Select * From ") + b.failedCheck + " Order By 1");
     for (const QString& statement : QString(b.sql).split("; ")) run(exportFile(), statement);
     ui->boxes.clear();
-    transfer(t, "2010-11");
+    transfer(t, "2010-11", {1, 1});
 
     EXPECT_EQ(listVelka(QString("Select * From ") + b.failedCheck + " Order By 1"), before);
     EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = ?", {b.failedCheck}), "1");
@@ -337,7 +340,7 @@ TEST_P(Transfer, LaterRunReconnectsTheDistrictsSource) {
     s.LogPass = g().tran_orcl->LogPass;
     ASSERT_EQ(s.connect(), 0);
     runVelka("Delete From VELKA_SCHOOL");
-    transfer(t, "2010-11");
+    transfer(t, "2010-11", {1, 1});
     EXPECT_NE(g().tran_sorcl->identity(), g().tran_orcl->identity());
   });
   EXPECT_EQ(count("VELKA_SCHOOL"), QString::number(kSchools));

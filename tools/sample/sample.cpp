@@ -1,6 +1,9 @@
 #include "tools/sample/sample.h"
 
 #include <algorithm>
+#include <functional>
+
+#include <QDate>
 
 #include "shared/schema.h"
 
@@ -89,7 +92,8 @@ int createVelka(Transaction& t) {
 
 namespace {
 
-// Writes rows into one table through the engine's bulk path.
+// Writes rows into one table through the engine's bulk path. One writer at
+// a time: a PostgreSQL COPY holds its session until it finishes.
 class TableWriter {
  public:
   TableWriter(Transaction& t, const char* table, std::vector<std::string> columns) : t_(t) {
@@ -115,6 +119,20 @@ class TableWriter {
   bool ok_ = false;
 };
 
+std::vector<std::string> names(const QStringList& l) {
+  std::vector<std::string> out;
+  for (const QString& s : l) out.push_back(s.toStdString());
+  return out;
+}
+
+// Fills one table: `fill` adds its rows to the writer.
+bool write(Transaction& t, const char* table, const QStringList& columns,
+           const std::function<void(TableWriter&)>& fill) {
+  TableWriter w(t, table, names(columns));
+  fill(w);
+  return w.finish();
+}
+
 QString two(int n) { return QString("%1").arg(n, 2, 10, QChar('0')); }
 QString three(int n) { return QString("%1").arg(n, 3, 10, QChar('0')); }
 
@@ -124,6 +142,109 @@ QString placeName(Random& r) {
   static const char* const middle[] = {"LI", "RO", "MU", "NE", "SI", "GA", "DO", "HI", "KU", "TE"};
   static const char* const last[] = {"PUR", "GAON", "NAGAR", "WADI", "PALLI", "GARH", "KOT", "PET"};
   return QString(first[r.next() % 10]) + middle[r.next() % 10] + last[r.next() % 8];
+}
+
+// Values that several tables must agree on are drawn from a generator of
+// their own (seed, what, which unit, which year), so each table is written
+// in a pass of its own and still matches the others.
+enum Draw : unsigned {
+  kSchoolDraw = 1,
+  kVillageDraw,
+  kEnrolmentDraw,
+  kTeacherDraw,
+  kAdmissionDraw,
+  kVillageDataDraw,
+  kHabitationDraw,
+  kYearDraw
+};
+Random draw(unsigned seed, Draw what, long long unit, int year = 0) {
+  return Random(seed * 40503u + what * 2246822519u + unsigned(unit) * 3266489917u +
+                unsigned(year) * 668265263u);
+}
+
+// How a district's schools are spread: a few hundred schools make four
+// blocks of ten villages; any number up to millions still gets codes.
+struct Layout {
+  int schools, blocks, villagesPerBlock, perVillage;
+  explicit Layout(int n)
+      : schools(std::max(n, 1)),
+        blocks(std::clamp((schools + 74) / 75, 2, 99)),
+        villagesPerBlock(std::clamp((schools + blocks * 8 - 1) / (blocks * 8), 1, 999)),
+        perVillage((schools + blocks * villagesPerBlock - 1) / (blocks * villagesPerBlock)) {}
+  // Schools of village v (0-based over the district), never past the total.
+  int schoolsIn(int v) const { return std::clamp(schools - v * perVillage, 0, perVillage); }
+  int villages() const { return (schools + perVillage - 1) / perVillage; }
+  QString villageCode(int v) const {
+    return two(v / villagesPerBlock + 1) + three(v % villagesPerBlock + 1);
+  }
+};
+
+// The lasting facts of a school.
+struct School {
+  QString code;
+  int category;  // 1 primary, 2 primary and upper primary, 3 classes 1 to 12,
+                 // 4 upper primary, 5 classes 6 to 12
+  int management, area, posts;
+  int firstClass() const { return category <= 3 ? 1 : 6; }
+  int lastClass() const { return category == 1 ? 5 : (category == 3 || category == 5) ? 12 : 8; }
+  bool teaches(int c) const { return c >= firstClass() && c <= lastClass(); }
+};
+
+School school(unsigned seed, const Layout& l, int v, int s) {
+  static const int managements[] = {1, 2, 3, 4, 5, 6};
+  Random r = draw(seed, kSchoolDraw, (long long)v * l.perVillage + s);
+  School out;
+  out.code = l.villageCode(v) + two(s + 1);
+  out.category = r.between(1, 5);
+  out.management = managements[r.next() % 6];
+  out.area = r.between(1, 4) == 4 ? 2 : 1;
+  out.posts = r.between(1, 12);
+  return out;
+}
+
+// Enrolment of a school in a year: [class 1..12][group G, C, T, O][boys, girls].
+struct Enrolment {
+  int cell[13][4][2] = {};
+  int sum(int c, int sex) const {
+    return cell[c][0][sex] + cell[c][1][sex] + cell[c][2][sex] + cell[c][3][sex];
+  }
+  int total(int c) const { return sum(c, 0) + sum(c, 1); }
+};
+
+Enrolment enrolment(unsigned seed, const School& sc, long long index, int year) {
+  Random r = draw(seed, kEnrolmentDraw, index, year);
+  Enrolment e;
+  static const int most[] = {25, 8, 6, 10};
+  for (int c = sc.firstClass(); c <= sc.lastClass(); ++c)
+    for (int g = 0; g < 4; ++g)
+      for (int sex = 0; sex < 2; ++sex) e.cell[c][g][sex] = r.between(g == 0 ? 5 : 0, most[g]);
+  return e;
+}
+
+// A year's population of a habitation: the twenty counts, then the four
+// minority counts, each group's counts adding up to the totals.
+std::vector<int> habitationPopulation(unsigned seed, long long habitation, int year) {
+  Random r = draw(seed, kHabitationDraw, habitation, year);
+  std::vector<int> cells(24, 0);
+  for (int k = 0; k < 4; ++k) {  // 610B, 610G, 1113B, 1113G
+    const int sc = r.between(5, 25), st = r.between(0, 15), obc = r.between(10, 40),
+              gen = r.between(10, 60);
+    const int groups[] = {sc + st + obc + gen, sc, st, obc, gen};
+    for (int g = 0; g < 5; ++g) cells[g * 4 + k] = groups[g];
+    cells[20 + k] = r.between(0, groups[0] / 5);
+  }
+  return cells;
+}
+
+void add(std::vector<int>& to, const std::vector<int>& cells) {
+  for (size_t i = 0; i < cells.size(); ++i) to[i] += cells[i];
+}
+
+std::vector<rt::db::Value> row(std::initializer_list<rt::db::Value> head,
+                               const std::vector<int>& cells) {
+  std::vector<rt::db::Value> out(head);
+  for (int c : cells) out.emplace_back(c);
+  return out;
 }
 
 }  // namespace
@@ -139,76 +260,316 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
         {rt::db::Value(), o.district, o.state, 5, 8});
   if (b.end() != 0) return -1;
 
-  // Schools spread over villages of blocks: a few hundred schools make four
-  // blocks of ten villages; any number up to millions still gets codes.
-  const int schools = std::max(o.schools, 1);
-  const int blocks = std::clamp((schools + 74) / 75, 2, 99);
-  const int villagesPerBlock = std::clamp((schools + blocks * 8 - 1) / (blocks * 8), 1, 999);
-  const int perVillage = (schools + blocks * villagesPerBlock - 1) / (blocks * villagesPerBlock);
+  const Layout l(o.schools);
   const QString firstYear = o.years.isEmpty() ? QString("2008-09") : *std::min_element(o.years.begin(), o.years.end());
+  const unsigned seed = o.seed;
+  const int years = int(o.years.size());
+  auto forEachSchool = [&](const std::function<void(int v, int s, long long index)>& f) {
+    for (int v = 0; v < l.villages(); ++v)
+      for (int s = 0; s < l.schoolsIn(v); ++s) f(v, s, (long long)v * l.perVillage + s);
+  };
+  auto villageName = [&](int v) {
+    Random r = draw(seed, kVillageDraw, v);
+    return placeName(r);
+  };
 
-  TableWriter block(t, "Tavo2K_Block", {"BlkCd", "BlkName"});
-  TableWriter cluster(t, "Tavo2K_Cluster", {"CluCode", "CluName", "InitYear"});
-  TableWriter panchayat(t, "Tavo2K_Panchayat", {"PanCode", "PanName"});
-  TableWriter eduBlock(t, "Tavo2K_EduBlock", {"EduBlkCode", "EduBlkName"});
-  for (int bl = 1; bl <= blocks; ++bl) {
-    const QString code = two(bl);
-    block.add({code, placeName(rnd) + " BLOCK"});
-    eduBlock.add({code, placeName(rnd) + " EDUCATION BLOCK"});
-    for (int c = 1; c <= 3; ++c) cluster.add({code + two(c), placeName(rnd) + " CLUSTER", firstYear});
-    for (int p = 1; p <= 2; ++p) panchayat.add({code + two(p), placeName(rnd) + " PANCHAYAT"});
+  // Location codes.
+  bool ok = write(t, "Tavo2K_Block", {"BlkCd", "BlkName"}, [&](TableWriter& w) {
+    for (int bl = 1; bl <= l.blocks; ++bl) w.add({two(bl), placeName(rnd) + " BLOCK"});
+  });
+  ok = ok && write(t, "Tavo2K_EduBlock", {"EduBlkCode", "EduBlkName"}, [&](TableWriter& w) {
+         for (int bl = 1; bl <= l.blocks; ++bl)
+           w.add({two(bl), placeName(rnd) + " EDUCATION BLOCK"});
+       });
+  ok = ok && write(t, "Tavo2K_Cluster", {"CluCode", "CluName", "InitYear"}, [&](TableWriter& w) {
+         for (int bl = 1; bl <= l.blocks; ++bl)
+           for (int c = 1; c <= 3; ++c)
+             w.add({two(bl) + two(c), placeName(rnd) + " CLUSTER", firstYear});
+       });
+  ok = ok && write(t, "Tavo2K_Panchayat", {"PanCode", "PanName"}, [&](TableWriter& w) {
+         for (int bl = 1; bl <= l.blocks; ++bl)
+           for (int p = 1; p <= 2; ++p) w.add({two(bl) + two(p), placeName(rnd) + " PANCHAYAT"});
+       });
+  const std::pair<const char*, std::pair<const char*, int>> towns[] = {
+      {"Tavo2K_City", {" CITY", 2}},
+      {"Tavo2K_Municipality", {" MUNICIPALITY", 2}},
+      {"Tavo2K_Constituency", {" CONSTITUENCY", 3}}};
+  for (const auto& [table, kind] : towns) {
+    const schema::Table* def = schema::find(table);
+    ok = ok && write(t, table, def->columnNames(), [&](TableWriter& w) {
+           for (int i = 1; i <= kind.second; ++i) w.add({three(i), placeName(rnd) + kind.first});
+         });
   }
-  if (!block.finish() || !cluster.finish() || !panchayat.finish() || !eduBlock.finish()) return -1;
+  ok = ok && write(t, "Tavo2K_Village", {"VilCode", "VilName", "InitYear"}, [&](TableWriter& w) {
+         for (int v = 0; v < l.villages(); ++v)
+           w.add({l.villageCode(v), villageName(v), firstYear});
+       });
+  ok = ok && write(t, "Tavo2K_Habitation", {"HabCode", "HabName"}, [&](TableWriter& w) {
+         for (int v = 0; v < l.villages(); ++v) {
+           w.add({l.villageCode(v) + "01", villageName(v)});
+           w.add({l.villageCode(v) + "02", villageName(v) + " TOLA"});
+         }
+       });
+  auto schoolName = [&](int v, int s) {
+    return (s == 0 ? "GOVT PRIMARY SCHOOL " : "SCHOOL NO " + QString::number(s + 1) + " ") +
+           villageName(v);
+  };
+  ok = ok && write(t, "Tavo2K_School", {"SchCode", "SchName"}, [&](TableWriter& w) {
+         forEachSchool([&](int v, int s, long long) {
+           w.add({school(seed, l, v, s).code, schoolName(v, s).left(35)});
+         });
+       });
 
-  TableWriter city(t, "Tavo2K_City", {"CityCode", "CityName"});
-  TableWriter municipality(t, "Tavo2K_Municipality", {"MunCode", "MunName"});
-  TableWriter constituency(t, "Tavo2K_Constituency", {"ConstCode", "ConstName"});
-  for (int i = 1; i <= 3; ++i) {
-    if (i <= 2) city.add({three(i), placeName(rnd) + " CITY"});
-    if (i <= 2) municipality.add({three(i), placeName(rnd) + " MUNICIPALITY"});
-    constituency.add({three(i), placeName(rnd) + " CONSTITUENCY"});
-  }
-  if (!city.finish() || !municipality.finish() || !constituency.finish()) return -1;
+  // The school master of each year.
+  ok = ok && write(t, "Tavo2k_Master",
+                   {"SchCode",   "Ac_Year",  "SchName",   "CluCode",   "SchCat",    "SchMgt",
+                    "RurUrb",    "SchType",  "WorkDays",  "EstdYear",  "NoInspect", "SchRes_YN",
+                    "SchShi_YN", "PPSec_YN", "MedInstr1", "MedInstr2", "MedInstr3", "MedInstr4",
+                    "TchPosn",   "ParaPosn", "ClRooms",   "ClMajor",   "BldStatus", "BoundWall",
+                    "Water",     "ChkBit"},
+                   [&](TableWriter& w) {
+                     forEachSchool([&](int v, int s, long long index) {
+                       const School sc = school(seed, l, v, s);
+                       for (int y = 0; y < years; ++y) {
+                         Random r = draw(seed, kYearDraw, index, y);
+                         w.add({sc.code,
+                                o.years[y],
+                                schoolName(v, s).left(35),
+                                sc.code.left(2) + two(r.between(1, 3)),
+                                sc.category,
+                                sc.management,
+                                sc.area,
+                                r.between(1, 3),
+                                r.between(180, 240),
+                                r.between(1950, 2007),
+                                r.between(0, 4),
+                                r.between(0, 9) == 0 ? 1 : 0,
+                                r.between(0, 9) == 0 ? 1 : 0,
+                                r.between(1, 2),
+                                r.between(1, 20),
+                                r.between(0, 3) == 0 ? r.between(1, 20) : 98,
+                                98,
+                                98,
+                                sc.posts,
+                                r.between(0, 3),
+                                r.between(1, sc.posts + 2),
+                                r.between(0, 2),
+                                r.between(1, 5),
+                                r.between(1, 5),
+                                r.between(1, 5),
+                                1});
+                       }
+                     });
+                   });
 
-  TableWriter village(t, "Tavo2K_Village", {"VilCode", "VilName", "InitYear"});
-  TableWriter habitation(t, "Tavo2K_Habitation", {"HabCode", "HabName"});
-  TableWriter school(t, "Tavo2K_School", {"SchCode", "SchName"});
-  TableWriter master(t, "Tavo2k_Master",
-                     {"SchCode", "Ac_Year", "SchName", "CluCode", "SchCat", "SchMgt", "RurUrb",
-                      "SchType", "WorkDays", "EstdYear", "NoInspect", "SchRes_YN", "SchShi_YN",
-                      "PPSec_YN", "MedInstr1", "MedInstr2", "MedInstr3", "MedInstr4", "TchPosn",
-                      "ParaPosn", "ClRooms", "ClMajor", "BldStatus", "BoundWall", "Water",
-                      "ChkBit"});
-  static const int managements[] = {1, 2, 3, 4, 5, 6};
-  int written = 0;
-  for (int bl = 1; bl <= blocks && written < schools; ++bl) {
-    for (int v = 1; v <= villagesPerBlock && written < schools; ++v) {
-      const QString vil = two(bl) + three(v);
-      const QString vilName = placeName(rnd);
-      village.add({vil, vilName, firstYear});
-      habitation.add({vil + "01", vilName});
-      habitation.add({vil + "02", vilName + " TOLA"});
-      for (int s = 1; s <= perVillage && written < schools; ++s, ++written) {
-        const QString code = vil + two(s);
-        const QString name = (s == 1 ? "GOVT PRIMARY SCHOOL " : "SCHOOL NO " + QString::number(s) + " ") + vilName;
-        school.add({code, name.left(35)});
-        const int category = rnd.between(1, 5);
-        const int management = managements[rnd.next() % 6];
-        const int area = rnd.between(1, 4) == 4 ? 2 : 1;
-        const int posts = rnd.between(1, 12);
-        for (const QString& year : o.years) {
-          master.add({code, year, name.left(35), two(bl) + two(rnd.between(1, 3)), category,
-                      management, area, rnd.between(1, 3), rnd.between(180, 240),
-                      rnd.between(1950, 2007), rnd.between(0, 4), rnd.between(0, 9) == 0 ? 1 : 0,
-                      rnd.between(0, 9) == 0 ? 1 : 0, rnd.between(1, 2), rnd.between(1, 20),
-                      rnd.between(0, 3) == 0 ? rnd.between(1, 20) : 98, 98, 98, posts,
-                      rnd.between(0, 3), rnd.between(1, posts + 2), rnd.between(0, 2),
-                      rnd.between(1, 5), rnd.between(1, 5), rnd.between(1, 5), 1});
-        }
+  // Teachers: one per filled post, teaching the classes the school has.
+  ok = ok &&
+       write(t, "Tavo2k_Teacher",
+             {"SchCode", "Ac_Year", "SlNo", "SchMgt", "SchCat", "Sex", "Dob", "Caste", "Category",
+              "QualAcad", "QualProf", "ClsTaught", "MainTaught", "MathUpto", "EngUpto",
+              "MainTaught1", "ChkBit"},
+             [&](TableWriter& w) {
+               forEachSchool([&](int v, int s, long long index) {
+                 const School sc = school(seed, l, v, s);
+                 for (int y = 0; y < years; ++y) {
+                   Random r = draw(seed, kTeacherDraw, index, y);
+                   const int teachers = std::max(1, sc.posts - r.between(0, 1));
+                   for (int n = 1; n <= teachers; ++n) {
+                     // Classes taught: 1 or 3 primary, 2 or 4 upper primary.
+                     const bool primary =
+                         sc.firstClass() == 1 && (sc.lastClass() == 5 || r.between(0, 1) == 0);
+                     const int taught = (primary ? 1 : 2) + (r.between(0, 3) == 0 ? 2 : 0);
+                     const QDate dob(r.between(1955, 1990), r.between(1, 12), r.between(1, 28));
+                     w.add({sc.code, o.years[y], n, sc.management, sc.category, r.between(1, 2),
+                            dob.toString("yyyy-MM-dd 00:00:00"), r.between(1, 4), r.between(1, 3),
+                            r.between(1, 5), r.between(1, 4), taught, r.between(1, 9),
+                            r.between(1, 8), r.between(1, 8), r.between(1, 9), 1});
+                   }
+                 }
+               });
+             });
+
+  // Enrolment, sections and examination results; a class the school does
+  // not have is empty, a terminal class's pupils sit its examination.
+  const QStringList enrolCells = schema::enrolmentCells(1, 12, "");
+  QStringList sectionCells;
+  for (int c = 1; c <= 12; ++c) sectionCells << QString("C%1Sec").arg(c);
+  ok = ok && write(t, "Tavo2K_EnrCentXam",
+                   QStringList{"SchCode", "Ac_Year"} + enrolCells + sectionCells +
+                       schema::examCells({5, 8, 10, 12}, "") + QStringList{"ChkBit"},
+                   [&](TableWriter& w) {
+                     forEachSchool([&](int v, int s, long long index) {
+                       const School sc = school(seed, l, v, s);
+                       for (int y = 0; y < years; ++y) {
+                         const Enrolment e = enrolment(seed, sc, index, y);
+                         Random r = draw(seed, kEnrolmentDraw, -index - 1, y);
+                         std::vector<int> cells;
+                         for (int c = 1; c <= 12; ++c)
+                           for (int sex = 0; sex < 2; ++sex)
+                             for (int g = 0; g < 4; ++g) cells.push_back(e.cell[c][g][sex]);
+                         for (int c = 1; c <= 12; ++c) cells.push_back((e.total(c) + 39) / 40);
+                         for (int c : {5, 8, 10, 12}) {
+                           int appeared[2];
+                           for (int sex = 0; sex < 2; ++sex)
+                             cells.push_back(appeared[sex] =
+                                                 sc.teaches(c)
+                                                     ? std::max(e.sum(c, sex) - r.between(0, 2), 0)
+                                                     : 0);
+                           for (int sex = 0; sex < 2; ++sex)
+                             cells.push_back(std::max(appeared[sex] - r.between(0, 4), 0));
+                         }
+                         cells.push_back(1);
+                         w.add(row({sc.code, o.years[y]}, cells));
+                       }
+                     });
+                   });
+
+  // New admissions and transfer cases: most pupils of an entry class are
+  // new, a few of the others came by transfer; never more than enrolled.
+  auto admissions = [&](const School& sc, long long index, int y, int from, int to) {
+    const Enrolment e = enrolment(seed, sc, index, y);
+    Random r = draw(seed, kAdmissionDraw, index, y);
+    std::vector<int> cells;
+    for (int sex = 0; sex < 2; ++sex)
+      for (int c = from; c <= to; ++c) {
+        const bool entry = c == sc.firstClass() || c == 9 || c == 11;
+        const int enrolled = e.sum(c, sex);
+        cells.push_back(std::min(enrolled, entry ? enrolled - r.between(0, 3) : r.between(0, 2)));
       }
-    }
+    for (int& c : cells) c = std::max(c, 0);
+    return cells;
+  };
+  // The older format's table has classes 1 to 8, the newer format's 1 to 12.
+  for (const auto& [table, last] :
+       {std::pair{"Tavo2K_EnrolAge2", 8}, {"Tavo2k_EnrolAge2_2k6", 12}}) {
+    QStringList admitted;
+    for (const char* sex : {"B", "G"})
+      for (int c = 1; c <= last; ++c) admitted << QString("C%1%2").arg(c).arg(sex);
+    ok = ok && write(t, table, QStringList{"SchCode", "Ac_Year"} + admitted + QStringList{"ChkBit"},
+                     [&, last = last](TableWriter& w) {
+                       forEachSchool([&](int v, int s, long long index) {
+                         const School sc = school(seed, l, v, s);
+                         for (int y = 0; y < years; ++y) {
+                           std::vector<int> cells = admissions(sc, index, y, 1, last);
+                           cells.push_back(1);
+                           w.add(row({sc.code, o.years[y]}, cells));
+                         }
+                       });
+                     });
   }
-  if (!village.finish() || !habitation.finish() || !school.finish() || !master.finish()) return -1;
+
+  // Population of habitations, villages (the sum of their habitations) and
+  // blocks (the sum of their villages), and the dropouts of each age band.
+  auto population =
+      [&](const std::function<void(const QString&, int, int, const std::vector<int>&)>& f) {
+        for (int y = 0; y < years; ++y) {
+          std::vector<int> block(24, 0);
+          for (int v = 0; v < l.villages(); ++v) {
+            std::vector<int> village(24, 0);
+            for (int h = 1; h <= 2; ++h) {
+              const std::vector<int> cells = habitationPopulation(seed, v * 2LL + h, y);
+              f(l.villageCode(v) + two(h), 3, y, cells);
+              add(village, cells);
+            }
+            f(l.villageCode(v), 2, y, village);
+            add(block, village);
+            if (v + 1 == l.villages() || (v + 1) % l.villagesPerBlock == 0) {
+              f(l.villageCode(v).left(2), 1, y, block);
+              block.assign(24, 0);
+            }
+          }
+        }
+      };
+  ok = ok && write(t, "Tavo2K_Population",
+                   QStringList{"BVHCode", "Ac_Year", "CodeId"} + schema::populationCounts() +
+                       schema::minorityCounts(),
+                   [&](TableWriter& w) {
+                     population(
+                         [&](const QString& code, int level, int y, const std::vector<int>& cells) {
+                           w.add(row({code, o.years[y], level}, cells));
+                         });
+                   });
+  ok = ok && write(t, "Tavo2k_PopDropByAge",
+                   QStringList{"BVHCode", "Ac_Year", "CodeId"} + schema::popDropCells(),
+                   [&](TableWriter& w) {
+                     population(
+                         [&](const QString& code, int level, int y, const std::vector<int>& cells) {
+                           const std::vector<int> pop(cells.begin(), cells.begin() + 4);
+                           std::vector<int> cellsOut = pop;
+                           for (int p : pop) cellsOut.push_back(p / 12);
+                           w.add(row({code, o.years[y], level}, cellsOut));
+                         });
+                   });
+
+  // Village data of each year. The institutions are the village's schools
+  // by category (recognised) and a few unrecognised ones.
+  auto forEachVillageYear = [&](const std::function<void(int v, int y, Random& r)>& f) {
+    for (int v = 0; v < l.villages(); ++v)
+      for (int y = 0; y < years; ++y) {
+        Random r = draw(seed, kVillageDataDraw, v, y);
+        f(v, y, r);
+      }
+  };
+  ok = ok && write(t, "Tavo2K_VilMaster", {"VilCode", "Ac_Year", "HABITATION", "HAB_PR", "HAB_UPR"},
+                   [&](TableWriter& w) {
+                     forEachVillageYear([&](int v, int y, Random& r) {
+                       w.add({l.villageCode(v), o.years[y], 2, r.between(1, 2), r.between(0, 2)});
+                     });
+                   });
+  ok =
+      ok && write(t, "Tavo2K_VilHhld", QStringList{"VilCode", "Ac_Year"} + schema::householdCells(),
+                  [&](TableWriter& w) {
+                    forEachVillageYear([&](int v, int y, Random& r) {
+                      std::vector<int> cells{r.between(0, 9) == 0 ? 0 : 1, r.between(0, 6),
+                                             r.between(0, 4)};
+                      for (int k = 0; k < 8; ++k) cells.push_back(r.between(0, k < 4 ? 6 : 4));
+                      w.add(row({l.villageCode(v), o.years[y]}, cells));
+                    });
+                  });
+  ok = ok &&
+       write(t, "Tavo2K_VilInst", QStringList{"VilCode", "Ac_Year"} + schema::institutionCells(),
+             [&](TableWriter& w) {
+               // Category 1 counts as primary, 2 as primary with upper primary, 3 as
+               // those with secondary, 4 as upper primary, 5 as upper primary with
+               // secondary (the pairs PRI, PUP, PUPSEC, UPRI, UPSEC).
+               static const int pairOf[] = {0, 0, 2, 3, 1, 5};
+               forEachVillageYear([&](int v, int y, Random& r) {
+                 std::vector<int> cells(20, 0);
+                 for (int s = 0; s < l.schoolsIn(v); ++s)
+                   ++cells[pairOf[school(seed, l, v, s).category] * 2];
+                 for (int p = 0; p < 10; ++p) cells[p * 2 + 1] = r.between(0, 5) == 0 ? 1 : 0;
+                 w.add(row({l.villageCode(v), o.years[y]}, cells));
+               });
+             });
+  for (const auto& [table, type] :
+       {std::pair{"Tavo2K_VilPpf", "FACIL_TYPE"}, {"Tavo2K_VilNfe", "NATURE"}}) {
+    ok = ok &&
+         write(t, table, QStringList{"VilCode", "Ac_Year", "SlNo", type} + schema::facilityCells(),
+               [&](TableWriter& w) {
+                 forEachVillageYear([&](int v, int y, Random& r) {
+                   const int units = r.between(0, 2);
+                   for (int n = 1; n <= units; ++n)
+                     w.add({l.villageCode(v), o.years[y], n, r.between(1, 4), r.between(5, 30),
+                            r.between(5, 30), r.between(0, 1), r.between(1, 2)});
+                 });
+               });
+  }
+  for (const char* table : {"Tavo2k_Dropout", "Tavo2k_NvrEnrolled"}) {
+    ok = ok && write(t, table, {"VilCode", "Ac_Year", "Tot610b", "Tot610g", "Tot1113b", "Tot1113g"},
+                     [&](TableWriter& w) {
+                       forEachVillageYear([&](int v, int y, Random& r) {
+                         w.add({l.villageCode(v), o.years[y], r.between(0, 8), r.between(0, 8),
+                                r.between(0, 10), r.between(0, 12)});
+                       });
+                     });
+  }
+  ok = ok && write(t, "Tavo2k_Varsettings", {"Ac_Year", "VarId", "VarName"}, [&](TableWriter& w) {
+         static const char* const variables[] = {"DISTANCE FROM CLUSTER CENTRE", "ELECTRICITY",
+                                                 "COMPUTERS FOR TEACHING"};
+         for (int y = 0; y < years; ++y)
+           for (int id = 1; id <= 3; ++id) w.add({o.years[y], id, variables[id - 1]});
+       });
+  if (!ok) return -1;
   return t.commit();
 }
 

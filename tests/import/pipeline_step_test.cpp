@@ -1,0 +1,313 @@
+// The pipeline step's deviations, case by case: each case runs a few steps
+// through the transfer window's controls with real pipelines (the export's
+// blocks into a table of the state database, or a pipeline object that does
+// not exist) and compares what the step did, in order.
+#include "shared/pipeline_step.h"
+
+#include <QRegularExpression>
+
+#include "import/w_transfer.h"
+#include "runtime/pipeline.h"
+#include "shared/globals.h"
+#include "tests/import/import_fixture.h"
+
+namespace velka::test {
+namespace {
+
+using velka::Gate;
+using velka::PipeNames;
+using velka::Record;
+using velka::Reset;
+using velka::ShowCount;
+using velka::Step;
+
+constexpr PipeNames kMoves = PipeNames::bySource("p_step_blocks");  // the export's 2 blocks
+constexpr PipeNames kFails = PipeNames::bySource("p_step_missing");
+
+// A step with every text, moving the blocks; cases change what they test.
+Step step(PipeNames names = kMoves) {
+  return {.names = names,
+          .progress = "Moving : ",
+          .check = "STEP_CHECK",
+          .message = "Not moved",
+          .errorLine = "Blocks - Error",
+          .logLabel = "Log - ",
+          .listLabel = "List - "};
+}
+template <typename F>
+Step with(Step s, F change) {
+  change(s);
+  return s;
+}
+
+struct StepCase {
+  const char* name;
+  std::vector<Step> steps;
+  QStringList trace = {};  // what happened, in order
+  QStringList boxes = {};  // message boxes shown
+  QString totrows = "2";   // st_totrows afterwards
+  bool newer = false;      // newdcf
+  bool stopped = false;
+};
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+// Every case starts with 40 rows as the routine's last count, "7" shown as
+// the count, and pipeline 5 of 75 done.
+const StepCase kCases[] = {
+    {"BaseStepCountsStartsThenRecordsLogsAndLists",
+     {with(step(),
+           [](Step& s) {
+             s.count = "Tavo2K_Block";
+             s.flags = velka::kNumbered;
+           })},
+     {"start Moving : 5/75", "check STEP_CHECK 0 2 shown 2", "log Log - 2 / 2 rows",
+      "list 6 : List - 2 / 2 rows"}},
+    {"FailureRecordsListsAndTellsButLogsNothing",
+     {with(step(kFails),
+           [](Step& s) {
+             s.count = "Tavo2K_Block";
+             s.flags = velka::kNumbered;
+           })},
+     {"start Moving : 5/75", "failed STEP_CHECK", "check STEP_CHECK 1 2 shown 2",
+      "list 6 : Blocks - Error"},
+     {"Not moved"}},
+    // School table 1.
+    {"ErrorLineWithoutNumber",
+     {with(step(kFails), [](Step& s) { s.flags = velka::kNumbered | velka::kErrorUnnumbered; })},
+     {"start Moving : 5/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error"},
+     {"Not moved"},
+     "7"},
+    // School table 13.
+    {"FailureWithoutMessageBox",
+     {with(step(kFails), [](Step& s) { s.message = nullptr; })},
+     {"start Moving : 5/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error"},
+     {},
+     "7"},
+    // Tables without a count of their own report the last one taken.
+    {"CarriedCount",
+     {step()},
+     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows"},
+     {},
+     "7"},
+    {"FailedCountKeepsTheLastCount",
+     {with(step(), [](Step& s) { s.count = "No_Such_Table"; })},
+     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 40", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows"},
+     {},
+     "40"},
+    // Older-format stage 3: the count is shown after its status row.
+    {"CountShownAfterTheStatusRow",
+     {with(step(),
+           [](Step& s) {
+             s.show = ShowCount::AfterCheck;
+             s.reset = Reset::None;
+           })},
+     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows"},
+     {},
+     "40"},
+    // Older-format stage 2: the carried count is shown before the start.
+    {"CarriedCountShown",
+     {with(step(),
+           [](Step& s) {
+             s.show = ShowCount::Always;
+             s.flags = velka::kProgressFirst;
+           })},
+     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 40", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows"},
+     {},
+     "40"},
+    {"LinesBeforeTheStatusRow",
+     {with(step(), [](Step& s) { s.flags = velka::kLinesFirst; })},
+     {"start Moving : 5/75", "log Log - 2 / 40 rows", "list List - 2 / 40 rows",
+      "check STEP_CHECK 0 40 shown 7"},
+     {},
+     "7"},
+    {"StepAfterAFailedStepDoesNotRun",
+     {step(kFails), with(step(),
+                         [](Step& s) {
+                           s.after = 1;
+                           s.check = "STEP_NEXT";
+                         })},
+     {"start Moving : 5/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error"},
+     {"Not moved"},
+     "7"},
+    {"StepAfterASucceededStepRuns",
+     {step(), with(step(),
+                   [](Step& s) {
+                     s.after = 1;
+                     s.check = "STEP_NEXT";
+                     s.logLabel = nullptr;
+                   })},
+     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows", "start Moving : 6/75", "check STEP_NEXT 0 40 shown 7",
+      "list List - 2 / 40 rows"},
+     {},
+     "7"},
+    // A chain whose head records only failures and whose tail only
+    // successes: a failure in the middle must be recorded too.
+    {"FailureInTheMiddleOfAChainIsRecorded",
+     {with(step(),
+           [](Step& s) {
+             s.record = Record::FailureOnly;
+             s.listLabel = s.logLabel = nullptr;
+           }),
+      with(step(kFails),
+           [](Step& s) {
+             s.after = 1;
+             s.record = Record::FailureOnly;
+             s.errorLine = nullptr;
+           }),
+      with(step(),
+           [](Step& s) {
+             s.after = 2;
+             s.record = Record::SuccessOnly;
+           })},
+     {"start Moving : 5/75", "start Moving : 6/75", "failed STEP_CHECK",
+      "check STEP_CHECK 1 40 shown 7"},
+     {"Not moved"},
+     "7"},
+    {"ChainThroughIsRecordedOnceByItsTail",
+     {with(step(),
+           [](Step& s) {
+             s.record = Record::FailureOnly;
+             s.listLabel = s.logLabel = nullptr;
+           }),
+      with(step(),
+           [](Step& s) {
+             s.after = 1;
+             s.record = Record::FailureOnly;
+             s.listLabel = s.logLabel = nullptr;
+           }),
+      with(step(),
+           [](Step& s) {
+             s.after = 2;
+             s.record = Record::SuccessOnly;
+           })},
+     {"start Moving : 5/75", "start Moving : 6/75", "start Moving : 7/75",
+      "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows", "list List - 2 / 40 rows"},
+     {},
+     "7"},
+    {"NoStatusRowOnEitherBranch",
+     {with(step(), [](Step& s) { s.check = nullptr; }),
+      with(step(kFails), [](Step& s) { s.check = nullptr; })},
+     {"start Moving : 5/75", "log Log - 2 / 40 rows", "list List - 2 / 40 rows",
+      "start Moving : 6/75", "failed p_step_missing", "list Blocks - Error"},
+     {"Not moved"},
+     "7"},
+    {"FailureEndsTheRoutineWhereTheStepSaysSo",
+     {with(step(kFails), [](Step& s) { s.flags = velka::kStopOnFailure; }), step()},
+     {"start Moving : 5/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error"},
+     {"Not moved"},
+     "7",
+     false,
+     true},
+    {"GatesSkipTheWholeStep",
+     {with(step(),
+           [](Step& s) {
+             s.gate = Gate::NewFormat;
+             s.count = "Tavo2K_Block";
+           }),
+      with(step(),
+           [](Step& s) {
+             s.box = "cbx_sup";
+             s.count = "Tavo2K_Block";
+           })},
+     {},
+     {},
+     "7"},
+    {"NewerFormatTablesRunInTheNewerFormat",
+     {with(step(),
+           [](Step& s) {
+             s.names = {.fmt = "p_step_blocks"};
+             s.gate = Gate::NewFormat;
+           })},
+     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows"},
+     {},
+     "7",
+     true},
+    // School tables 12 and 13, and the population command.
+    {"TablesCreatedFirstAndFixedProgressText",
+     {with(step(),
+           [](Step& s) {
+             s.flags = velka::kCreateTablesFirst | velka::kFixedProgress;
+             s.progress = "Moving 49a/67";
+           })},
+     {"create", "start Moving 49a/67", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows"},
+     {},
+     "7"},
+};
+
+class StepProcedure : public ImportFixture, public ::testing::WithParamInterface<StepCase> {
+ protected:
+  void SetUp() override {
+    ImportFixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    rt::db::Transaction& s = newSourceTransaction();
+    s.DBMS = "SQLite";
+    s.Database = exportFile();
+    ASSERT_EQ(s.connect(), 0) << s.SQLErrText.toStdString();
+    runVelka("Create Table STEP_ROWS (Code Varchar(2), Name Varchar(35))");
+    rt::PipelineDef blocks;
+    blocks.name = "p_step_blocks";
+    blocks.source = "Select BlkCd, BlkName From Tavo2K_Block";
+    blocks.table = "STEP_ROWS";
+    blocks.columns = QStringList{"Code", "Name"};
+    blocks.scope = "1 = 1";  // each start replaces what the last one wrote
+    rt::registerPipeline(blocks);
+    window_ = std::make_unique<dataload::w_transfer>();
+    window_->cbx_sup->setChecked(false);
+    window_->st_totrows->setText("7");
+    w_ = window_->stepWindow();
+    w_.check = [this](const QString& name, int status, long long rows) {
+      trace_ << QString("check %1 %2 %3 shown %4")
+                    .arg(name)
+                    .arg(status)
+                    .arg(rows)
+                    .arg(window_->st_totrows->text());
+    };
+    w_.log = [this](const QString& line) { trace_ << "log " + line; };
+    w_.createTables = [this] { trace_ << "create"; };
+    w_.failed = [this](const QString& table) { trace_ << "failed " + table; };
+    QObject::connect(window_->lb_1->model(), &QAbstractItemModel::rowsInserted,
+                     [this](const QModelIndex&, int first, int) {
+                       trace_ << "list " + window_->lb_1->item(first)->text();
+                     });
+    rt::Pipe::setAfterStart([this] {
+      trace_ << "start " + window_->st_mess->text();
+      ++g().pipecounter;
+    });
+    g().pipecounter = 5;
+    g().totpipe = 75;
+  }
+
+  std::unique_ptr<dataload::w_transfer> window_;
+  velka::StepWindow w_;
+  QStringList trace_;
+};
+
+TEST_P(StepProcedure, DoesWhatItsRowsSay) {
+  const StepCase& c = GetParam();
+  g().newdcf = c.newer;
+  long long tot_rows = 40;
+  const velka::StepsOutcome out = velka::runSteps(w_, c.steps, tot_rows);
+  EXPECT_EQ(trace_, c.trace);
+  EXPECT_EQ(ui->texts(), c.boxes);
+  EXPECT_EQ(window_->st_totrows->text(), c.totrows);
+  EXPECT_EQ(out.stopped, c.stopped);
+  EXPECT_EQ(out.failures, c.trace.filter(QRegularExpression("^failed ")).size());
+  for (const auto& box : ui->boxes) EXPECT_EQ(box.title, "VELKA - Transfer data");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StepProcedure, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velka::test

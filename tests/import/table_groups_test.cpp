@@ -1,0 +1,614 @@
+// The school-data, older-format and village routines, end to end through
+// the real windows: the district match proceeds to the transfer window, the
+// operator picks the format and the year and transfers; the VELKA tables,
+// status and log rows, the progress list and the log file are read back.
+// The state database is on SQLite and on PostgreSQL; the source is the
+// district export through ODBC (or the district's user on the server).
+#include <QFile>
+#include <QRegularExpression>
+
+#include "import/w_transfer.h"
+#include "runtime/app.h"
+#include "runtime/pipeline.h"
+#include "shared/globals.h"
+#include "tests/import/import_fixture.h"
+
+namespace velka::test {
+namespace {
+
+using dataload::w_transfer;
+
+// The fixture's export: 20 schools in 2 blocks of 2 villages, each village
+// with 2 habitations, so 14 population rows a year (8 + 4 + 2).
+constexpr int kSchools = 20, kVillages = 4, kPopulationRows = 14;
+
+QString rows(long long written, long long counted) {
+  return QString("%1 / %2 rows").arg(written).arg(counted);
+}
+
+class TableGroupTest : public ImportFixture {
+ protected:
+  QString count(const QString& table, const QString& where = "1 = 1") const {
+    return readVelka("Select Count(*) From " + table + " Where " + where);
+  }
+  QString source(const QString& sql) const { return read(exportFile(), sql); }
+  long long sourceCount(const QString& table, const QString& year) const {
+    return source("Select Count(*) From " + table + " Where Ac_Year = '" + year + "'").toLongLong();
+  }
+  // The progress-list lines of a group: from its header up to the next one.
+  static QStringList group(const w_transfer& t, const QString& header) {
+    const QStringList all = t.lb_1->items();
+    QStringList out;
+    for (int i = all.indexOf("\t" + header) + 1;
+         i > 0 && i < all.size() && !all[i].startsWith('\t'); ++i)
+      out << all[i];
+    return out;
+  }
+  static QStringList logLines(const w_transfer& t) {
+    QFile f(t.isfilename);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).split("\r\n")
+                                       : QStringList();
+  }
+  // Status rows of the district and year: name/status/source rows/rows written.
+  QStringList statusRows(const QString& year, const QStringList& names) const {
+    QStringList out;
+    for (const QString& n : names)
+      out << readVelka(
+          "Select Tbl_Name || '/' || Status || '/' || Tavo_Rows || '/' || Rows_Written "
+          "From VELKA_CHECK Where DistCd = '2301' And Ac_Year = ? And Tbl_Name = ?",
+          {year, n});
+    return out;
+  }
+  // Makes every later start of the pipeline object `name` fail.
+  static void breakPipeline(const QString& name) {
+    rt::PipelineDef broken;
+    broken.name = name;
+    broken.source = "Select DistCd From No_Such_Table Where Ac_Year = ?";
+    broken.arguments = 1;
+    broken.table = "VELKA_CHECK";
+    broken.columns = QStringList{"DistCd"};
+    rt::registerPipeline(broken);
+  }
+  bool shown(const QString& text) const { return ui->texts().contains(text); }
+};
+
+class TableGroups : public TableGroupTest, public ::testing::WithParamInterface<VelkaOn> {
+ protected:
+  bool velkaOnPostgres() const override { return GetParam() == VelkaOn::PostgreSQL; }
+};
+
+// ---- School data -------------------------------------------------------
+
+TEST_P(TableGroups, SchoolDataOfTheNewerFormatArriveUnderVelkaCodes) {
+  const long long teachers = sourceCount("Tavo2k_Teacher", "2010-11");
+  // Each table's log label, list label, rows written and source rows; the
+  // list numbers them on from the code tables' 11 pipelines.
+  const struct {
+    const char *log, *list;
+    long long written, counted;
+  } tables[] = {
+      {"Keyvar data - ", "Keyvar data - ", kSchools, kSchools},
+      {"Master data - ", "Master data - ", kSchools, kSchools},
+      {"Building data - ", "Building data - ", kSchools, kSchools},
+      {"Population data - ", "Population data - ", 1, kPopulationRows},
+      {"Population data (B/V/H Level) - ", "Population data (B/V/H Level)- ", kPopulationRows,
+       kPopulationRows},
+      {"Teachers data - ", "Teachers data - ", teachers, teachers},
+      {"New Admission data - ", "New Admission data - ", kSchools, kSchools},
+      {"New Admission (9 - 12) data - ", "New Admission (9 - 12) data - ", kSchools, kSchools},
+      {"Dropout Data - ", "Dropout data - ", kVillages, kVillages},
+      {"Never Enrolled Data - ", "Never Enrolled data - ", kVillages, kVillages},
+      {"Supplementary Variables - ", "Supplementary Variables data - ", 3, 3},
+      {"Population data (B/V/H Level) - ", "Population data (B/V/H Level)- ", kPopulationRows,
+       kPopulationRows},
+      {"PopDropByAge data (B/V/H Level) - ", "PopDropByAge data (B/V/H Level)- ", kPopulationRows,
+       kPopulationRows},
+  };
+  QStringList listLines, logged;
+  int number = 12;
+  for (const auto& table : tables) {
+    listLines << QString::number(number++) + " : " + table.list +
+                     rows(table.written, table.counted);
+    logged << table.log + rows(table.written, table.counted);
+  }
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    EXPECT_EQ(group(t, "School data"), listLines);
+    const QStringList log = logLines(t);
+    const int first = log.indexOf(logged[0]);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(log.mid(first, logged.size()), logged);
+  });
+  const QString n = QString::number(kSchools), t = QString::number(teachers),
+                p = QString::number(kPopulationRows);
+  EXPECT_EQ(
+      statusRows("2010-11", {"VELKA_KEYVAR", "VELKA_MASTER", "VELKA_BLDEQP", "VELKA_POPULATION",
+                             "VELKA_TEACHER", "VELKA_NEWADD", "VELKA_PopDropByAge"}),
+      (QStringList{"VELKA_KEYVAR/0/" + n + "/" + n, "VELKA_MASTER/0/" + n + "/" + n,
+                   "VELKA_BLDEQP/0/" + n + "/" + n, "VELKA_POPULATION/0/" + p + "/" + p,
+                   "VELKA_TEACHER/0/" + t + "/" + t, "VELKA_NEWADD/0/" + n + "/" + n,
+                   "VELKA_PopDropByAge/0/" + p + "/" + p}));
+  // The tables of the dropout, never-enrolled and supplementary pipelines
+  // have no status row.
+  EXPECT_EQ(count("VELKA_CHECK",
+                  "Tbl_Name In ('VELKA_DROPOUT', 'VELKA_NVRENROLLED', 'VELKA_VARSETTINGS')"),
+            "0");
+
+  // School codes are the district code and the TAVO code; block, village
+  // and cluster codes begin the school's; every row is still to compile.
+  EXPECT_EQ(count("VELKA_KEYVAR",
+                  "DistCd = '2301' And Length(SchCd) = 11 And Substr(SchCd, 1, 4) = DistCd "
+                  "And BlkCd = Substr(SchCd, 1, 6) And VilCd = Substr(SchCd, 1, 9) "
+                  "And Substr(CluCd, 1, 6) = BlkCd And CheckBit = 0 And DistName = 'EASTVALE'"),
+            n);
+  EXPECT_EQ(
+      readVelka("Select SchCat || '/' || SchName From VELKA_KEYVAR Where SchCd = '23010100101'"),
+      source("Select SchCat || '/' || SchName From Tavo2k_Master Where SchCode = '0100101' And "
+             "Ac_Year = '2010-11'"));
+  EXPECT_EQ(readVelka("Select Sum(TchPos) || '/' || Sum(MedInstr1) From VELKA_MASTER"),
+            source("Select Sum(TchPosn) || '/' || Sum(MedInstr1) From Tavo2k_Master Where Ac_Year "
+                   "= '2010-11'"));
+  EXPECT_EQ(readVelka("Select Sum(BndryWall) || '/' || Sum(ClRooms) From VELKA_BLDEQP"),
+            source("Select Sum(BoundWall) || '/' || Sum(ClRooms) From Tavo2k_Master Where Ac_Year "
+                   "= '2010-11'"));
+  EXPECT_EQ(readVelka("Select Sum(Qual_Acad) || '/' || Sum(Main_Taught2) From VELKA_TEACHER Where "
+                      "Substr(SchCd, 1, 4) = '2301'"),
+            source("Select Sum(QualAcad) || '/' || Sum(MainTaught1) From Tavo2k_Teacher Where "
+                   "Ac_Year = '2010-11'"));
+  // The district's population is the sum of its blocks'.
+  EXPECT_EQ(readVelka("Select DistCd || '/' || TOT_610B || '/' || TOT_610G From VELKA_POPULATION"),
+            "2301/" + source("Select Sum(Tot610B) || '/' || Sum(Tot610G) From Tavo2K_Population "
+                             "Where Ac_Year = '2010-11' And CodeId = 1"));
+  for (const char* table : {"VELKA_POPULATION_BVH", "VELKA_POPULATION_All", "VELKA_PopDropByAge"})
+    EXPECT_EQ(count(table, "Substr(BVHCode, 1, 4) = '2301'"), p) << table;
+  EXPECT_EQ(
+      readVelka("Select Sum(GEN1113G) From VELKA_POPULATION_All Where CodeId = 3"),
+      source(
+          "Select Sum(GEN1113G) From Tavo2K_Population Where Ac_Year = '2010-11' And CodeId = 3"));
+  EXPECT_EQ(count("VELKA_DROPOUT", "Length(VilCd) = 9 And Substr(VilCd, 1, 4) = '2301'"),
+            QString::number(kVillages));
+  EXPECT_EQ(count("VELKA_VARSETTINGS", "DistCd = '2301'"), "3");
+  // Classes 9 to 12 complete the new-admission rows of classes 1 to 8.
+  EXPECT_EQ(count("VELKA_NEWADD"), n);
+  EXPECT_EQ(
+      readVelka("Select Sum(C1_B) || '/' || Sum(C11_G) From VELKA_NEWADD"),
+      source(
+          "Select Sum(a.C1B) || '/' || Sum(b.C11G) From Tavo2K_EnrolAge2 a, Tavo2k_EnrolAge2_2k6 b "
+          "Where a.SchCode = b.SchCode And a.Ac_Year = b.Ac_Year And a.Ac_Year = '2010-11'"));
+}
+
+TEST_P(TableGroups, SchoolDataAgainKeepOneRowPerSchoolAndYearStillToCompile) {
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    transfer(t, "2008-09");
+    runVelka("Update VELKA_KEYVAR Set CheckBit = 1");
+    run(exportFile(),
+        "Delete From Tavo2k_Master Where SchCode = '0100101' And Ac_Year = '2010-11'");
+    ui->boxes.clear();
+    transfer(t, "2010-11", {1, 1});  // overwrite, and transfer
+    EXPECT_EQ(ui->boxes[0].text,
+              "Data already exists in database  \r    Do you want to overwrite it ?");
+  });
+  const QString less = QString::number(kSchools - 1);
+  EXPECT_EQ(count("VELKA_KEYVAR", "Ac_Year = '2010-11'"), less);
+  EXPECT_EQ(count("VELKA_MASTER", "Ac_Year = '2010-11'"), less);
+  EXPECT_EQ(count("VELKA_KEYVAR", "Ac_Year = '2010-11' And CheckBit = 0"), less);
+  // The other year's rows stay as they were.
+  EXPECT_EQ(count("VELKA_KEYVAR", "Ac_Year = '2008-09' And CheckBit = 1"),
+            QString::number(kSchools));
+  EXPECT_EQ(count("VELKA_NEWADD", "Ac_Year = '2010-11'"), QString::number(kSchools));
+  EXPECT_EQ(count("VELKA_NEWADD", "Ac_Year = '2010-11' And C1_B Is Not Null And C12_G Is Not Null"),
+            QString::number(kSchools));
+  EXPECT_EQ(count("VELKA_POPULATION"), "2");
+  EXPECT_EQ(count("VELKA_TEACHER", "Ac_Year = '2010-11'"),
+            QString::number(sourceCount("Tavo2k_Teacher", "2010-11")));
+}
+
+TEST_P(TableGroups, OlderDataFormatMovesSixSchoolTables) {
+  openTransfer([&](w_transfer& t) {
+    ASSERT_TRUE(t.ddlb_dcf->choose(1));
+    transfer(t, "2010-11");
+    const QStringList lines = group(t, "School data");
+    ASSERT_EQ(lines.size(), 6) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[0], "8 : Keyvar data - " + rows(kSchools, kSchools));
+    EXPECT_EQ(lines[3], "11 : Population data - " + rows(1, kPopulationRows));
+    EXPECT_TRUE(lines[4].startsWith("12 : Teachers data - "));
+    EXPECT_EQ(lines[5], "13 : New Admission data - " + rows(kSchools, kSchools));
+  });
+  EXPECT_EQ(count("VELKA_NEWADD", "C1_B Is Not Null And C9_B Is Null"), QString::number(kSchools));
+  EXPECT_EQ(count("VELKA_DROPOUT"), "0");
+  EXPECT_EQ(count("VELKA_POPULATION_BVH"), "0");
+  EXPECT_EQ(count("VELKA_CHECK", "Tbl_Name = 'VELKA_PopDropByAge'"), "0");
+}
+
+// Fault mended: a later table reporting under the same status name as a
+// failed one must not turn the failure into success. The failures reach the
+// run's records.
+TEST_P(TableGroups, FailedSchoolTableIsReportedAndTheRoutineGoesOn) {
+  runVelka("Drop Table VELKA_POPULATION");
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    const QStringList lines = group(t, "School data");
+    ASSERT_EQ(lines.size(), 13) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines[3], "15 : Population data - Error");
+    EXPECT_EQ(lines[4],
+              "16 : Population data (B/V/H Level)- " + rows(kPopulationRows, kPopulationRows));
+    EXPECT_TRUE(lines[5].startsWith("17 : Teachers data - "));
+    EXPECT_TRUE(shown("Error in transferring 'POPULATION' data  "));
+    EXPECT_FALSE(logLines(t).contains("Population data - Error"));
+    EXPECT_FALSE(group(t, "Village data").isEmpty());
+    EXPECT_TRUE(
+        ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"))
+        << ui->last().text.toStdString();
+  });
+  EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = 'VELKA_POPULATION'"), "1");
+  EXPECT_EQ(readVelka("Select Status || '/' || Remark From VELKA_TRANSFERLOG Where Entity = 2"),
+            "1/Transfer terminated due to transfer error");
+  EXPECT_EQ(readVelka("Select Status || '/' || Message From VELKA_PROCESSLOG"),
+            "1/Data transferred with errors");
+}
+
+TEST_P(TableGroups, CompleteRunSaysSoAndMayShutTheComputerDown) {
+  openTransfer([&](w_transfer& t) {
+    t.cbx_import->setChecked(false);
+    transfer(t, "2010-11");
+    // 11 code tables, 13 school tables, 5 village tables.
+    EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 29");
+    EXPECT_EQ(ui->last().title, "VELKA - Transfer data");
+    EXPECT_EQ(t.st_mess->text(), "Data transfer completed successfully");
+    EXPECT_TRUE(ui->commands.isEmpty());
+
+    t.cbx_shutdown->setChecked(true);
+    transfer(t, "2010-11", {1, 1});
+    EXPECT_EQ(ui->commands, QStringList{"true"});
+    EXPECT_TRUE(t.isClosing());
+  });
+  EXPECT_EQ(
+      listVelka("Select Entity || '/' || Status || '/' || Remark From VELKA_TRANSFERLOG Where Turn "
+                "= 1 Order By Entity"),
+      (QStringList{"1/0/Codes transferred successfully", "2/0/School data transferred successfully",
+                   "3/0/Village data transferred successfully"}));
+  EXPECT_EQ(listVelka("Select Status || '/' || Message From VELKA_PROCESSLOG Order By Seq"),
+            (QStringList{"0/Data transferred sucessfully", "0/Data transferred sucessfully"}));
+}
+
+TEST_P(TableGroups, AnotherDistrictLeavesTheFirstOnesRowsAlone) {
+  const QString eastvale =
+      "Select SchCd || SchName || SchCat From VELKA_KEYVAR Where DistCd = '2301' Order By SchCd";
+  const QString villages =
+      "Select VILCD || HABITATION || CHECKBIT From VELKA_VILMASTER Where Substr(VILCD, 1, 4) = "
+      "'2301' Order By VILCD";
+  QStringList before, beforeVillages;
+  openTransfer([&](w_transfer& t) { transfer(t, "2010-11"); });
+  before = listVelka(eastvale);
+  beforeVillages = listVelka(villages);
+  ASSERT_EQ(before.size(), kSchools);
+
+  writeExport("HILLCREST", "EASTLAND", 8);
+  openTransfer([&](w_transfer& t) {
+    EXPECT_EQ(t.sle_distcd->text(), "2303");
+    transfer(t, "2010-11");
+  });
+  EXPECT_EQ(listVelka(eastvale), before);
+  EXPECT_EQ(listVelka(villages), beforeVillages);
+  EXPECT_EQ(count("VELKA_KEYVAR", "DistCd = '2303' And Substr(SchCd, 1, 4) = '2303'"), "8");
+  EXPECT_EQ(listVelka("Select DistCd From VELKA_POPULATION Order By DistCd"),
+            (QStringList{"2301", "2303"}));
+  EXPECT_EQ(count("VELKA_NEWADD", "Substr(SchCd, 1, 4) = '2301' And C9_B Is Not Null"),
+            QString::number(kSchools));
+}
+
+// The hidden population command runs school table 12 on its own: it too
+// reports the rows of its own source table.
+TEST_P(TableGroups, PopulationCommandReportsTheRowsOfItsOwnSource) {
+  openTransfer([&](w_transfer& t) {
+    ASSERT_TRUE(t.ddlb_yr->choose("2010-11"));
+    t.cb_transferpopul_clicked();
+    EXPECT_EQ(t.st_mess->text(), "Transferring (Block/Village/Habitation Level) population 49a/67");
+    EXPECT_EQ(t.st_totrows->text(), QString::number(kPopulationRows));
+    EXPECT_EQ(t.lb_1->items(), QStringList{"Population data (B/V/H Level)- " +
+                                           rows(kPopulationRows, kPopulationRows)});
+  });
+  const QString p = QString::number(kPopulationRows);
+  EXPECT_EQ(statusRows("2010-11", {"VELKA_POPULATION"}),
+            QStringList{"VELKA_POPULATION/0/" + p + "/" + p});
+  EXPECT_EQ(count("VELKA_POPULATION_All", "Substr(BVHCode, 1, 4) = '2301'"), p);
+}
+
+// ---- Older-format school data (years up to 2008-09) -------------------
+
+TEST_P(TableGroups, OlderYearMovesEnrolmentAndExaminationResults) {
+  const long long enrolled = sourceCount("Tavo2K_EnrCentXam", "2008-09");
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2008-09");
+    const QStringList all = t.lb_1->items();
+    const int last = all.indexOf("24 : PopDropByAge data (B/V/H Level)- " +
+                                 rows(kPopulationRows, kPopulationRows));
+    ASSERT_GT(last, 0) << all.join(" | ").toStdString();
+    EXPECT_EQ(
+        all.mid(last + 1, 13),
+        (QStringList{"Enrolment data - " + rows(kSchools, enrolled),
+                     "Enrolment data (Aggregates) - " + rows(kSchools, enrolled),
+                     "Enrolment data (Class 9 - 12)- " + rows(kSchools, enrolled),
+                     "Examination result data - " + rows(kSchools, enrolled),
+                     "Exam result data (Class 9 - 12) - " + rows(kSchools, enrolled),
+                     "\tIncentives", "Incentives - not transferred by this version", "\tRepeaters",
+                     "Repeaters - not transferred by this version", "\tEnrolment by age",
+                     "Enrolment by age - not transferred by this version",
+                     "\tEnrolment by medium of instruction and disability",
+                     "Enrolment by medium of instruction and disability - not transferred by this "
+                     "version"}));
+    const QStringList log = logLines(t);
+    const int first = log.indexOf("Enrolment data - " + rows(kSchools, enrolled));
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(log.mid(first, 6),
+              (QStringList{"Enrolment data - " + rows(kSchools, enrolled),
+                           "Enrolment data (Aggregates) - " + rows(kSchools, enrolled),
+                           "Enrolment data (Class 9-12) - " + rows(kSchools, enrolled),
+                           "Examination Result data - " + rows(kSchools, enrolled),
+                           "Exam Result data (Class 9 - 12) - " + rows(kSchools, enrolled), ""}));
+    // The stages still to come keep the run from being reported complete.
+    EXPECT_TRUE(
+        ui->last().text.startsWith("Data transfer completed with errors (0 table(s) failed"));
+
+    transfer(t, "2010-11");
+    EXPECT_FALSE(t.lb_1->items().contains("\tIncentives"));
+    EXPECT_TRUE(t.lb_1->items().filter("Enrolment data").isEmpty());
+  });
+  const QString n = QString::number(kSchools), e = QString::number(enrolled);
+  EXPECT_EQ(statusRows("2008-09", {"VELKA_ENROLMENT", "VELKA_TOTENROLMENT", "VELKA_EXAMRESULT"}),
+            (QStringList{"VELKA_ENROLMENT/0/" + e + "/" + n, "VELKA_TOTENROLMENT/0/" + e + "/" + n,
+                         "VELKA_EXAMRESULT/0/" + e + "/" + n}));
+  EXPECT_EQ(
+      readVelka("Select Status From VELKA_TRANSFERLOG Where Entity = 2 And Ac_Year = '2008-09'"),
+      "1");
+  // One row per school and year holds classes 1 to 8 and 9 to 12.
+  EXPECT_EQ(count("VELKA_ENROLMENT",
+                  "Ac_Year = '2008-09' And Length(SchCd) = 11 And Substr(SchCd, 1, 4) = '2301'"),
+            n);
+  EXPECT_EQ(
+      readVelka(
+          "Select Sum(C1_SEC) || '/' || Sum(C10_SEC) || '/' || Sum(C12_OG) From VELKA_ENROLMENT"),
+      source("Select Sum(C1Sec) || '/' || Sum(C10Sec) || '/' || Sum(C12OG) From Tavo2K_EnrCentXam "
+             "Where Ac_Year = '2008-09'"));
+  EXPECT_EQ(readVelka("Select Sum(C3_TOTG) From VELKA_TOTENROLMENT"),
+            source("Select Sum(C3GG + C3CG + C3TG + C3OG) From Tavo2K_EnrCentXam Where Ac_Year = "
+                   "'2008-09'"));
+  EXPECT_EQ(readVelka("Select Sum(C8_PASSB) || '/' || Sum(C12_APPG) From VELKA_EXAMRESULT"),
+            source("Select Sum(C8PASSB) || '/' || Sum(C12APPG) From Tavo2K_EnrCentXam Where "
+                   "Ac_Year = '2008-09'"));
+}
+
+TEST_P(TableGroups, OlderYearInTheOlderFormatRunsStagesOneTwoAndFour) {
+  openTransfer([&](w_transfer& t) {
+    ASSERT_TRUE(t.ddlb_dcf->choose(1));
+    transfer(t, "2008-09");
+    EXPECT_EQ(t.lb_1->items().filter(QRegularExpression("^(Enrolment data|Exam)")),
+              (QStringList{"Enrolment data - " + rows(kSchools, kSchools),
+                           "Enrolment data (Aggregates) - " + rows(kSchools, kSchools),
+                           "Examination result data - " + rows(kSchools, kSchools)}));
+  });
+  EXPECT_EQ(count("VELKA_ENROLMENT", "C1_SEC Is Not Null And C9_SEC Is Null"),
+            QString::number(kSchools));
+  EXPECT_EQ(count("VELKA_EXAMRESULT", "C10_APPB Is Null"), QString::number(kSchools));
+}
+
+// Fault mended: stage 3 succeeding after stage 1 failed leaves the
+// enrolment's status row failed, and the failure reaches the run's records.
+TEST_P(TableGroups, FailedEnrolmentStaysFailedThoughItsClasses9To12Arrive) {
+  run(exportFile(), "Alter Table Tavo2K_EnrCentXam Rename Column C1Sec To C1Sections");
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2008-09");
+    const QStringList lines = t.lb_1->items();
+    EXPECT_TRUE(lines.filter("Enrolment data (Aggregates)").isEmpty());
+    EXPECT_FALSE(lines.contains("Enrolment data - Error"));  // stage 1 has no error line
+    EXPECT_TRUE(lines.contains("Enrolment data (Class 9 - 12)- " + rows(kSchools, kSchools)));
+    EXPECT_TRUE(shown("Error in transferring 'ENROLMENT' data  "));
+    EXPECT_TRUE(
+        ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"));
+  });
+  EXPECT_EQ(readVelka("Select Status || '/' || Rows_Written From VELKA_CHECK Where Tbl_Name = "
+                      "'VELKA_ENROLMENT'"),
+            "1/" + QString::number(kSchools));
+  EXPECT_EQ(count("VELKA_CHECK", "Tbl_Name = 'VELKA_TOTENROLMENT'"), "0");
+  EXPECT_EQ(count("VELKA_ENROLMENT", "C1_SEC Is Null And C9_SEC Is Not Null"),
+            QString::number(kSchools));
+  EXPECT_EQ(readVelka("Select Status From VELKA_TRANSFERLOG Where Entity = 2"), "1");
+  EXPECT_EQ(readVelka("Select Status || '/' || Message From VELKA_PROCESSLOG"),
+            "1/Data transferred with errors");
+}
+
+// ---- Village data -------------------------------------------------------
+
+TEST_P(TableGroups, VillageDataArriveWithListLinesAndStatusRowsOnly) {
+  openTransfer([&](w_transfer& t) {
+    t.cbx_import->setChecked(false);
+    transfer(t, "2010-11");
+    const long long facilities = sourceCount("Tavo2K_VilPpf", "2010-11");
+    const long long centres = sourceCount("Tavo2K_VilNfe", "2010-11");
+    EXPECT_EQ(group(t, "Village data"),
+              (QStringList{"25 : Village Master data - " + rows(kVillages, kVillages),
+                           "26 : Village Household data - " + rows(kVillages, kVillages),
+                           "27 : Village Institute data - " + rows(kVillages, kVillages),
+                           "29 : Village NFE/PPF data - " + rows(centres, centres)}));
+    EXPECT_TRUE(logLines(t)
+                    .filter(QRegularExpression("^Village (Master|Household|Institute|NFE)"))
+                    .isEmpty());
+    EXPECT_EQ(readVelka("Select Tavo_Rows || '/' || Rows_Written From VELKA_CHECK Where Tbl_Name = "
+                        "'VELKA_VILPPF'"),
+              QString("%1/%1").arg(facilities));
+  });
+  EXPECT_EQ(count("VELKA_CHECK",
+                  "Tbl_Name Like 'VELKA_VIL%' And Tbl_Name <> 'VELKA_VILLAGE' And Status = 0"),
+            "5");
+  EXPECT_EQ(count("VELKA_VILMASTER",
+                  "Length(VILCD) = 9 And Substr(VILCD, 1, 4) = '2301' And CHECKBIT = 0"),
+            QString::number(kVillages));
+  // The recognised institutions are the village's schools.
+  EXPECT_EQ(readVelka("Select Sum(PUP_REC) + Sum(PRI_REC) + Sum(UPRI_REC) + Sum(PUPSEC_REC) + "
+                      "Sum(UPSEC_REC) From VELKA_VILINST"),
+            QString::number(kSchools));
+  EXPECT_EQ(readVelka("Select Sum(NE_1214G) From VELKA_VILHHLD"),
+            source("Select Sum(NE_1214G) From Tavo2K_VilHhld Where Ac_Year = '2010-11'"));
+  EXPECT_EQ(readVelka("Select Sum(ENROL_G) || '/' || Sum(NATURE) From VELKA_VILNFE"),
+            source("Select Sum(ENROL_G) || '/' || Sum(NATURE) From Tavo2K_VilNfe Where Ac_Year = "
+                   "'2010-11'"));
+}
+
+VELKA_ON_EITHER_VELKA(TableGroups);
+
+// A village table that fails ends the routine: no later table is tried,
+// and the run ends as failed.
+struct VillageBreak {
+  const char* name;
+  const char* pipeline;  // broken (the export source's name)
+  const char* message;
+  std::vector<const char*> lines;   // the village group's lines
+  std::vector<const char*> status;  // the village status rows, by name
+};
+void PrintTo(const VillageBreak& b, std::ostream* os) { *os << b.name; }
+
+const VillageBreak kVillageBreaks[] = {
+    {"Household",
+     "P_velka_vilhhld_Db",
+     "Error in transferring 'HOUSEHOLD SURVEY' data",
+     {"25 : Village Master data - 4 / 4 rows", "26 : Village Household data - Error"},
+     {"VELKA_VILHHLD/1", "VELKA_VILMASTER/0"}},
+    // The pre-primary table has no list line, on success or failure.
+    {"PrePrimary",
+     "P_velka_vilppf",
+     "Error in transferring 'PRE-PRIMARY EDUCATION' data",
+     {"25 : Village Master data - 4 / 4 rows", "26 : Village Household data - 4 / 4 rows",
+      "27 : Village Institute data - 4 / 4 rows"},
+     {"VELKA_VILHHLD/0", "VELKA_VILINST/0", "VELKA_VILMASTER/0", "VELKA_VILPPF/1"}},
+};
+
+class FailingVillageTable
+    : public TableGroupTest,
+      public ::testing::WithParamInterface<std::tuple<VelkaOn, VillageBreak>> {
+ protected:
+  bool velkaOnPostgres() const override { return std::get<0>(GetParam()) == VelkaOn::PostgreSQL; }
+};
+
+TEST_P(FailingVillageTable, EndsTheRoutineAndTheRun) {
+  const VillageBreak& b = std::get<1>(GetParam());
+  breakPipeline(b.pipeline);
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    EXPECT_EQ(group(t, "Village data"), QStringList(b.lines.begin(), b.lines.end()));
+    EXPECT_EQ(ui->last().text, b.message);
+    EXPECT_EQ(ui->last().title, "VELKA - Transfer data");
+    EXPECT_TRUE(ui->texts().filter("Data transfer completed").isEmpty());
+    EXPECT_TRUE(t.cb_create->isEnabled());
+  });
+  EXPECT_EQ(
+      listVelka(
+          "Select Tbl_Name || '/' || Status From VELKA_CHECK Where Tbl_Name Like 'VELKA_VIL%' "
+          "And Tbl_Name <> 'VELKA_VILLAGE' Order By Tbl_Name"),
+      QStringList(b.status.begin(), b.status.end()));
+  EXPECT_EQ(readVelka("Select Status || '/' || Remark From VELKA_TRANSFERLOG Where Entity = 3"),
+            "1/Transfer terminated due to transfer error");
+  EXPECT_EQ(count("VELKA_PROCESSLOG"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Velka, FailingVillageTable,
+                         ::testing::Combine(::testing::Values(VelkaOn::SQLite, VelkaOn::PostgreSQL),
+                                            ::testing::ValuesIn(kVillageBreaks)),
+                         [](const auto& info) {
+                           return velkaOnName({std::get<0>(info.param), info.index}) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// The pipeline object a table starts depends on the data format and the
+// source kind: breaking the name a case expects fails that table alone,
+// which is reported as its routine reports failures.
+struct NameCase {
+  const char* name;
+  bool newer;   // the newer data format
+  bool server;  // the district's user on the server, not the export
+  const char* year;
+  const char* pipeline;
+  const char* errorLine;  // null: the table has none
+  const char* message;    // null: no message box
+  const char* check;      // null: no status row
+};
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+const NameCase kNameCases[] = {
+    {"NewerExportKeyvar", true, false, "2010-11", "P_velka_keyvar_2k6_db", "Keyvar data - Error",
+     "Error in transferring 'KEY VARIABLES' data  ", "VELKA_KEYVAR"},
+    {"NewerServerKeyvar", true, true, "2010-11", "P_velka_keyvar_2k6", "Keyvar data - Error",
+     "Error in transferring 'KEY VARIABLES' data  ", "VELKA_KEYVAR"},
+    {"OlderExportKeyvar", false, false, "2010-11", "P_velka_keyvar", "Keyvar data - Error",
+     "Error in transferring 'KEY VARIABLES' data  ", "VELKA_KEYVAR"},
+    {"NewerExportTeachers", true, false, "2010-11", "P_velka_teacher_db",
+     "17 : Teachers data - Error", "Error in transferring 'TEACHERS' data  ", "VELKA_TEACHER"},
+    {"NewerServerTeachers", true, true, "2010-11", "P_velka_teacher_2k6",
+     "17 : Teachers data - Error", "Error in transferring 'TEACHERS' data  ", "VELKA_TEACHER"},
+    {"OlderExportPopulation", false, false, "2010-11", "P_velka_population_db",
+     "11 : Population data - Error", "Error in transferring 'POPULATION' data  ",
+     "VELKA_POPULATION"},
+    {"OlderServerPopulation", false, true, "2010-11", "P_velka_population",
+     "11 : Population data - Error", "Error in transferring 'POPULATION' data  ",
+     "VELKA_POPULATION"},
+    {"NewerServerAdmissions9To12", true, true, "2010-11", "P_velka_newadd_2k6",
+     "19 : New Admission data - Error", "Error in transferring 'NEW ADMISSION' data  ",
+     "VELKA_NEWADD"},
+    {"NewerExportDropouts", true, false, "2010-11", "p_velka_dropout_2k6_db",
+     "20 : Dropout  - Error", "Error in transferring 'Dropout' data  ", nullptr},
+    {"NewerExportPopDropByAge", true, false, "2010-11", "P_velka_popdropbyage_2k6_db",
+     "24 : PopDropByAge data (B/V/H Level)- Error", nullptr, "VELKA_PopDropByAge"},
+    {"OlderExportAggregates", false, false, "2008-09", "P_velka_totenrolment_db",
+     "Enrolment data - Error", "Error in transferring 'ENROLMENT AGGREGATES' data  ",
+     "VELKA_TOTENROLMENT"},
+    {"NewerExportEnrolment9To12", true, false, "2008-09", "P_velka_enrolment_2k6_db", nullptr,
+     "Error in transferring 'ENROLMENT (9 - 12)' data  ", "VELKA_ENROLMENT"},
+    {"NewerServerExamResults9To12", true, true, "2008-09", "P_velka_examresult_2k6",
+     "Examination result data - Error", "Error in transferring 'EXAM RESULT' (9 - 12) data  ",
+     "VELKA_EXAMRESULT"},
+    {"ExportVillageMaster", true, false, "2010-11", "P_velka_vilmaster_db",
+     "25 : Village Master data - Error", "Error in transferring 'VILLAGE MASTER' data",
+     "VELKA_VILMASTER"},
+    {"ServerHousehold", false, true, "2010-11", "P_velka_vilhhld",
+     "15 : Village Household data - Error", "Error in transferring 'HOUSEHOLD SURVEY' data",
+     "VELKA_VILHHLD"},
+};
+
+class PipelineNames : public TableGroupTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(PipelineNames, BrokenNameFailsItsTableAlone) {
+  const NameCase& c = GetParam();
+  if (c.server) {
+    g().gi_sourcedb = 1;
+    g().guser = "eastvale";
+  }
+  breakPipeline(c.pipeline);
+  openTransfer([&](w_transfer& t) {
+    if (!c.newer) {
+      ASSERT_TRUE(t.ddlb_dcf->choose(1));
+    }
+    transfer(t, c.year);
+    const QStringList errors = t.lb_1->items().filter("- Error");
+    EXPECT_EQ(errors, c.errorLine ? QStringList{c.errorLine} : QStringList{})
+        << errors.join(" | ").toStdString();
+    const QStringList failures = ui->texts().filter("Error in transferring");
+    EXPECT_EQ(failures, c.message ? QStringList{c.message} : QStringList{});
+    if (QString(c.pipeline).contains("vil", Qt::CaseInsensitive)) {
+      EXPECT_TRUE(ui->texts().filter("Data transfer completed").isEmpty());
+    } else {
+      EXPECT_TRUE(
+          ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"))
+          << ui->last().text.toStdString();
+    }
+  });
+  if (c.check) {
+    EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = ?", {c.check}), "1");
+  }
+  EXPECT_EQ(count("VELKA_CHECK", "Status = 1"), c.check ? "1" : "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Velka, PipelineNames, ::testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velka::test
