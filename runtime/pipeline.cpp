@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <span>
 
 #include <QLabel>
 
@@ -183,23 +184,38 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   std::vector<Value> row;
   bool tooMany = false;
   // Records a refused row; false once the error limit is reached.
-  auto refused = [&](const Result& a) {
+  auto refused = [&](const std::vector<Value>& cells, const Result& a) {
     ++errors_;
-    reject(errors, row, a.text);
+    reject(errors, cells, a.text);
     tooMany = errors_ >= maxErrors;
     return !tooMany;
   };
-  int rc;
-  while ((rc = q->next(row)) == 0) {
-    ++read_;
-    const Result a = writer->add(row);
-    if (!a.ok() && !refused(a)) break;
-    if ((read_ & 1023) == 0) {
-      written_ = writer->written();
-      show(errors, false);
+  // Rows go to the writer a run at a time, so that a writer that can put
+  // several rows into one statement does; it still says for each row what
+  // add() would have said, and the rows are counted and refused one by one
+  // as before. Reading a few rows ahead of a stop at the error limit changes
+  // nothing: the start rolls back.
+  constexpr std::size_t kRun = 64;
+  std::vector<std::vector<Value>> run(kRun);
+  std::vector<Result> results;
+  int rc = 0;
+  while (rc == 0 && !tooMany) {
+    std::size_t n = 0;
+    while (n < kRun && (rc = q->next(run[n])) == 0) ++n;
+    if (n == 0) break;
+    writer->addRows(std::span<const std::vector<Value>>(run.data(), n), results);
+    for (std::size_t i = 0; i < n; ++i) {
+      ++read_;
+      if (!results[i].ok() && !refused(run[i], results[i])) break;
+      if ((read_ & 1023) == 0) {
+        written_ = writer->written();
+        show(errors, false);
+      }
     }
   }
-  if (rc < 0) return fail(kPipeSourceError, QString::fromStdString(q->error().text));
+  // A source error in a run after the row that reached the error limit is
+  // not this start's outcome: row by row, reading had stopped before it.
+  if (rc < 0 && !tooMany) return fail(kPipeSourceError, QString::fromStdString(q->error().text));
   q.reset();
 
   r = writer->finish();
@@ -217,7 +233,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
       if (again && one->begin().ok()) {
         while (again->next(row) == 0) {
           const Result a = one->add(row);
-          if (!a.ok() && !refused(a)) break;
+          if (!a.ok() && !refused(row, a)) break;
         }
       }
     }

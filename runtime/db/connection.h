@@ -9,6 +9,7 @@
 // literal is not a placeholder.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,14 @@ class BulkWriter {
   // the transaction stays usable and later rows may still be added.
   // A writer that buffers (COPY) may accept the row here and fail in finish().
   virtual Result add(const std::vector<Value>& row) = 0;
+  // Adds `rows` in order, exactly as add() on each of them in turn would:
+  // results[i] is what add(rows[i]) would have returned, and the table ends
+  // up the same. A writer may put several rows into one statement (far less
+  // work per row than one statement each); the default calls add().
+  virtual void addRows(std::span<const std::vector<Value>> rows, std::vector<Result>& results) {
+    results.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) results[i] = add(rows[i]);
+  }
   // Flushes what is buffered. -1 when the database refused the buffered rows
   // as a whole; then `rowsKnown()` is false and the caller must find the
   // refused rows another way (see Connection::rowByRowWriter).

@@ -36,26 +36,26 @@ Result prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** st) {
   return {};
 }
 
+int bindValue(sqlite3_stmt* st, int index, const Value& v, bool copy) {
+  switch (v.kind()) {
+    case Value::Kind::Null: return sqlite3_bind_null(st, index);
+    case Value::Kind::Int: return sqlite3_bind_int64(st, index, v.toInt());
+    case Value::Kind::Real: return sqlite3_bind_double(st, index, v.toReal());
+    case Value::Kind::Text:
+      return sqlite3_bind_text(st, index, v.text().data(), static_cast<int>(v.text().size()),
+                               copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
+  }
+  return SQLITE_MISUSE;
+}
+
 Result bindValues(sqlite3_stmt* st, const std::vector<Value>& params, std::string_view sql, bool copy) {
   const int n = sqlite3_bind_parameter_count(st);
   if (n != static_cast<int>(params.size()))
     return Result::failure("the statement has " + std::to_string(n) + " placeholders for " +
                                std::to_string(params.size()) + " values",
                            std::string(sql));
-  for (int i = 0; i < n; ++i) {
-    const Value& v = params[i];
-    int rc = SQLITE_OK;
-    switch (v.kind()) {
-      case Value::Kind::Null: rc = sqlite3_bind_null(st, i + 1); break;
-      case Value::Kind::Int: rc = sqlite3_bind_int64(st, i + 1, v.toInt()); break;
-      case Value::Kind::Real: rc = sqlite3_bind_double(st, i + 1, v.toReal()); break;
-      case Value::Kind::Text:
-        rc = sqlite3_bind_text(st, i + 1, v.text().data(), static_cast<int>(v.text().size()),
-                               copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
-        break;
-    }
-    if (rc != SQLITE_OK) return failure(sqlite3_db_handle(st), sql);
-  }
+  for (int i = 0; i < n; ++i)
+    if (bindValue(st, i + 1, params[i], copy) != SQLITE_OK) return failure(sqlite3_db_handle(st), sql);
   return {};
 }
 
@@ -66,7 +66,10 @@ std::unique_ptr<Connection> open(const std::string& path, bool create, Result& r
     return nullptr;
   }
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // A session is used by one thread at a time: without its own mutex every
+  // call on the row path (each column read, each bind) stops locking and
+  // unlocking one, a large part of what a pipeline row costs.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     r = Result::failure(db ? sqlite3_errmsg(db) : "out of memory", {}, db ? sqlite3_errcode(db) : 0);
     sqlite3_close_v2(db);

@@ -26,6 +26,8 @@ Result prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** st);
 // statement's placeholders. `copy` keeps private copies of texts (for
 // statements that outlive `params`).
 Result bindValues(sqlite3_stmt* st, const std::vector<Value>& params, std::string_view sql, bool copy);
+// Binds one value to placeholder `index` (1-based); SQLite's result code.
+int bindValue(sqlite3_stmt* st, int index, const Value& v, bool copy);
 
 class SqliteConnection final : public Connection {
  public:

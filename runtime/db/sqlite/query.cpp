@@ -6,13 +6,19 @@ void readRow(sqlite3_stmt* st, std::vector<Value>& row) {
   const int n = sqlite3_column_count(st);
   row.resize(n);
   for (int i = 0; i < n; ++i) {
-    switch (sqlite3_column_type(st, i)) {
-      case SQLITE_INTEGER: row[i].setInt(sqlite3_column_int64(st, i)); break;
-      case SQLITE_FLOAT: row[i].setReal(sqlite3_column_double(st, i)); break;
+    // One call per cell reaches its value; reading its type and content
+    // from the value itself spares two more calls through the statement,
+    // which is most of what fetching a row costs. The session is used by
+    // one thread at a time (it is opened without a mutex), so the value
+    // needs no protection while it is read.
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER: row[i].setInt(sqlite3_value_int64(v)); break;
+      case SQLITE_FLOAT: row[i].setReal(sqlite3_value_double(v)); break;
       case SQLITE_NULL: row[i].setNull(); break;
       default: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        row[i].setText(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        row[i].setText(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
       }
     }
   }
