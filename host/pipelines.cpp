@@ -22,21 +22,24 @@ struct Row {
 // The source's district code, the owner of every row a pipeline writes.
 constexpr const char* kDistrict = "Select DistCd From Tavo2k_District";
 
-// A pipeline copying a year's rows of the source table `from`: the VELKA
-// code (the district code followed by the source's `fromCode`), the year,
-// then each of `cells` into the column of the same place in `into`.
+// A pipeline copying the rows of the source table `from` (of the year, where
+// the scope has one): the VELKA code (the district code followed by the
+// source's `fromCode`), the year, then each of `cells` into the column of
+// the same place in `into`.
 Row copy(const char* names, const char* table, const char* code, const char* from,
          const char* fromCode, const QStringList& into, const QStringList& cells,
          Scope scope = Scope::DistrictYear) {
+  const bool byYear = scope != Scope::District;
   QStringList select;
   for (const QString& c : cells) select << "s." + c;
   return {names,
           table,
-          QString(code) + ", Ac_Year, " + into.join(", "),
+          QString(code) + (byYear ? ", Ac_Year, " : ", ") + into.join(", "),
           code,
           scope,
-          QString("Select d.DistCd || s.") + fromCode + ", s.Ac_Year, " + select.join(", ") +
-              " From " + from + " s, Tavo2k_District d Where s.Ac_Year = ?"};
+          QString("Select d.DistCd || s.") + fromCode + (byYear ? ", s.Ac_Year, " : ", ") +
+              select.join(", ") + " From " + from + " s, Tavo2k_District d" +
+              (byYear ? " Where s.Ac_Year = ?" : "")};
 }
 Row copy(const char* names, const char* table, const char* code, const char* from,
          const char* fromCode, const QStringList& cells, Scope scope = Scope::DistrictYear) {
@@ -70,37 +73,28 @@ const std::vector<Row>& rows() {
       {"P_velka_district P_velka_district_2k6", "VELKA_DISTRICT",
        "DistCd, DistName, StatName, InitYear, PrLimit, UprLimit", "DistCd", Scope::District,
        "Select d.DistCd, Upper(d.DistName), Upper(d.StName), "
-       "(Select Min(m.Ac_Year) From Tavo2k_Master m), d.PrLimit, d.UprLimit From Tavo2k_District "
-       "d"},
-      {"P_velka_block P_velka_block_2k6", "VELKA_BLOCK", "BlkCd, BlkName", "BlkCd", Scope::District,
-       "Select d.DistCd || b.BlkCd, b.BlkName From Tavo2K_Block b, Tavo2k_District d"},
-      {"P_velka_village P_velka_village_2k6", "VELKA_VILLAGE", "VilCd, VilName, InitYear", "VilCd",
-       Scope::District,
-       "Select d.DistCd || v.VilCode, v.VilName, v.InitYear From Tavo2K_Village v, Tavo2k_District "
-       "d"},
-      {"P_velka_cluster P_velka_cluster_2k6", "VELKA_CLUSTER", "CluCd, CluName, InitYear", "CluCd",
-       Scope::District,
-       "Select d.DistCd || c.CluCode, c.CluName, c.InitYear From Tavo2K_Cluster c, Tavo2k_District "
-       "d"},
-      {"P_velka_school P_velka_school_2k6", "VELKA_SCHOOL", "SchCd, SchName", "SchCd",
-       Scope::District,
-       "Select d.DistCd || s.SchCode, s.SchName From Tavo2K_School s, Tavo2k_District d"},
-      {"P_velka_habitation P_velka_habitation_2k6", "VELKA_HABITATION", "HabCd, HabName", "HabCd",
-       Scope::District,
-       "Select d.DistCd || h.HabCode, h.HabName From Tavo2K_Habitation h, Tavo2k_District d"},
-      {"P_velka_panchayat P_velka_panchayat_2k6", "VELKA_PANCHAYAT", "PanCd, PanName", "PanCd",
-       Scope::District,
-       "Select d.DistCd || p.PanCode, p.PanName From Tavo2K_Panchayat p, Tavo2k_District d"},
-      {"P_velka_city_2k6", "VELKA_City", "CityCd, CityName", "CityCd", Scope::District,
-       "Select d.DistCd || c.CityCode, c.CityName From Tavo2K_City c, Tavo2k_District d"},
-      {"P_velka_Municipality_2k6", "VELKA_Municipality", "MunCd, MunName", "MunCd", Scope::District,
-       "Select d.DistCd || m.MunCode, m.MunName From Tavo2K_Municipality m, Tavo2k_District d"},
-      {"P_velka_Constituency_2k6", "VELKA_Constituency", "ConstCd, ConstName", "ConstCd",
-       Scope::District,
-       "Select d.DistCd || c.ConstCode, c.ConstName From Tavo2K_Constituency c, Tavo2k_District d"},
-      {"p_velka_edublock_2k6", "VELKA_EduBlock", "EduBlkCd, EduBlkName", "EduBlkCd",
-       Scope::District,
-       "Select d.DistCd || e.EduBlkCode, e.EduBlkName From Tavo2K_EduBlock e, Tavo2k_District d"},
+       "(Select Min(m.Ac_Year) From Tavo2k_Master m), d.PrLimit, d.UprLimit "
+       "From Tavo2k_District d"},
+      copy("P_velka_block P_velka_block_2k6", "VELKA_BLOCK", "BlkCd", "Tavo2K_Block", "BlkCd",
+           {"BlkName"}, Scope::District),
+      copy("P_velka_village P_velka_village_2k6", "VELKA_VILLAGE", "VilCd", "Tavo2K_Village",
+           "VilCode", {"VilName", "InitYear"}, Scope::District),
+      copy("P_velka_cluster P_velka_cluster_2k6", "VELKA_CLUSTER", "CluCd", "Tavo2K_Cluster",
+           "CluCode", {"CluName", "InitYear"}, Scope::District),
+      copy("P_velka_school P_velka_school_2k6", "VELKA_SCHOOL", "SchCd", "Tavo2K_School", "SchCode",
+           {"SchName"}, Scope::District),
+      copy("P_velka_habitation P_velka_habitation_2k6", "VELKA_HABITATION", "HabCd",
+           "Tavo2K_Habitation", "HabCode", {"HabName"}, Scope::District),
+      copy("P_velka_panchayat P_velka_panchayat_2k6", "VELKA_PANCHAYAT", "PanCd",
+           "Tavo2K_Panchayat", "PanCode", {"PanName"}, Scope::District),
+      copy("P_velka_city_2k6", "VELKA_City", "CityCd", "Tavo2K_City", "CityCode", {"CityName"},
+           Scope::District),
+      copy("P_velka_Municipality_2k6", "VELKA_Municipality", "MunCd", "Tavo2K_Municipality",
+           "MunCode", {"MunName"}, Scope::District),
+      copy("P_velka_Constituency_2k6", "VELKA_Constituency", "ConstCd", "Tavo2K_Constituency",
+           "ConstCode", {"ConstName"}, Scope::District),
+      copy("p_velka_edublock_2k6", "VELKA_EduBlock", "EduBlkCd", "Tavo2K_EduBlock", "EduBlkCode",
+           {"EduBlkName"}, Scope::District),
 
       // School data of the year. The rows a transfer writes into the key
       // table are still to compile (CheckBit 0).

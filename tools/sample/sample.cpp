@@ -119,19 +119,20 @@ class TableWriter {
   bool ok_ = false;
 };
 
-std::vector<std::string> names(const QStringList& l) {
-  std::vector<std::string> out;
-  for (const QString& s : l) out.push_back(s.toStdString());
-  return out;
-}
-
-// Fills one table: `fill` adds its rows to the writer.
-bool write(Transaction& t, const char* table, const QStringList& columns,
-           const std::function<void(TableWriter&)>& fill) {
-  TableWriter w(t, table, names(columns));
-  fill(w);
-  return w.finish();
-}
+// Writes whole tables one after the other, every column of each in the
+// order its definition gives; after a failure the rest are not written.
+struct Tables {
+  Transaction& t;
+  bool ok = true;
+  void write(const char* table, const std::function<void(TableWriter&)>& fill) {
+    if (!ok) return;
+    std::vector<std::string> columns;
+    for (const QString& c : schema::find(table)->columnNames()) columns.push_back(c.toStdString());
+    TableWriter w(t, table, std::move(columns));
+    fill(w);
+    ok = w.finish();
+  }
+};
 
 QString two(int n) { return QString("%1").arg(n, 2, 10, QChar('0')); }
 QString three(int n) { return QString("%1").arg(n, 3, 10, QChar('0')); }
@@ -261,7 +262,8 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
   if (b.end() != 0) return -1;
 
   const Layout l(o.schools);
-  const QString firstYear = o.years.isEmpty() ? QString("2008-09") : *std::min_element(o.years.begin(), o.years.end());
+  const QString firstYear =
+      o.years.isEmpty() ? QString("2008-09") : *std::min_element(o.years.begin(), o.years.end());
   const unsigned seed = o.seed;
   const int years = int(o.years.size());
   auto forEachSchool = [&](const std::function<void(int v, int s, long long index)>& f) {
@@ -274,194 +276,160 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
   };
 
   // Location codes.
-  bool ok = write(t, "Tavo2K_Block", {"BlkCd", "BlkName"}, [&](TableWriter& w) {
+  Tables tables{t};
+  tables.write("Tavo2K_Block", [&](TableWriter& w) {
     for (int bl = 1; bl <= l.blocks; ++bl) w.add({two(bl), placeName(rnd) + " BLOCK"});
   });
-  ok = ok && write(t, "Tavo2K_EduBlock", {"EduBlkCode", "EduBlkName"}, [&](TableWriter& w) {
-         for (int bl = 1; bl <= l.blocks; ++bl)
-           w.add({two(bl), placeName(rnd) + " EDUCATION BLOCK"});
-       });
-  ok = ok && write(t, "Tavo2K_Cluster", {"CluCode", "CluName", "InitYear"}, [&](TableWriter& w) {
-         for (int bl = 1; bl <= l.blocks; ++bl)
-           for (int c = 1; c <= 3; ++c)
-             w.add({two(bl) + two(c), placeName(rnd) + " CLUSTER", firstYear});
-       });
-  ok = ok && write(t, "Tavo2K_Panchayat", {"PanCode", "PanName"}, [&](TableWriter& w) {
-         for (int bl = 1; bl <= l.blocks; ++bl)
-           for (int p = 1; p <= 2; ++p) w.add({two(bl) + two(p), placeName(rnd) + " PANCHAYAT"});
-       });
-  const std::pair<const char*, std::pair<const char*, int>> towns[] = {
-      {"Tavo2K_City", {" CITY", 2}},
-      {"Tavo2K_Municipality", {" MUNICIPALITY", 2}},
-      {"Tavo2K_Constituency", {" CONSTITUENCY", 3}}};
-  for (const auto& [table, kind] : towns) {
-    const schema::Table* def = schema::find(table);
-    ok = ok && write(t, table, def->columnNames(), [&](TableWriter& w) {
-           for (int i = 1; i <= kind.second; ++i) w.add({three(i), placeName(rnd) + kind.first});
-         });
+  tables.write("Tavo2K_EduBlock", [&](TableWriter& w) {
+    for (int bl = 1; bl <= l.blocks; ++bl) w.add({two(bl), placeName(rnd) + " EDUCATION BLOCK"});
+  });
+  tables.write("Tavo2K_Cluster", [&](TableWriter& w) {
+    for (int bl = 1; bl <= l.blocks; ++bl)
+      for (int c = 1; c <= 3; ++c)
+        w.add({two(bl) + two(c), placeName(rnd) + " CLUSTER", firstYear});
+  });
+  tables.write("Tavo2K_Panchayat", [&](TableWriter& w) {
+    for (int bl = 1; bl <= l.blocks; ++bl)
+      for (int p = 1; p <= 2; ++p) w.add({two(bl) + two(p), placeName(rnd) + " PANCHAYAT"});
+  });
+  const std::tuple<const char*, const char*, int> towns[] = {
+      {"Tavo2K_City", " CITY", 2},
+      {"Tavo2K_Municipality", " MUNICIPALITY", 2},
+      {"Tavo2K_Constituency", " CONSTITUENCY", 3}};
+  for (const auto& [table, kind, number] : towns) {
+    tables.write(table, [&](TableWriter& w) {
+      for (int i = 1; i <= number; ++i) w.add({three(i), placeName(rnd) + kind});
+    });
   }
-  ok = ok && write(t, "Tavo2K_Village", {"VilCode", "VilName", "InitYear"}, [&](TableWriter& w) {
-         for (int v = 0; v < l.villages(); ++v)
-           w.add({l.villageCode(v), villageName(v), firstYear});
-       });
-  ok = ok && write(t, "Tavo2K_Habitation", {"HabCode", "HabName"}, [&](TableWriter& w) {
-         for (int v = 0; v < l.villages(); ++v) {
-           w.add({l.villageCode(v) + "01", villageName(v)});
-           w.add({l.villageCode(v) + "02", villageName(v) + " TOLA"});
-         }
-       });
+  tables.write("Tavo2K_Village", [&](TableWriter& w) {
+    for (int v = 0; v < l.villages(); ++v) w.add({l.villageCode(v), villageName(v), firstYear});
+  });
+  tables.write("Tavo2K_Habitation", [&](TableWriter& w) {
+    for (int v = 0; v < l.villages(); ++v) {
+      w.add({l.villageCode(v) + "01", villageName(v)});
+      w.add({l.villageCode(v) + "02", villageName(v) + " TOLA"});
+    }
+  });
   auto schoolName = [&](int v, int s) {
-    return (s == 0 ? "GOVT PRIMARY SCHOOL " : "SCHOOL NO " + QString::number(s + 1) + " ") +
-           villageName(v);
+    return ((s == 0 ? "GOVT PRIMARY SCHOOL " : "SCHOOL NO " + QString::number(s + 1) + " ") +
+            villageName(v))
+        .left(35);
   };
-  ok = ok && write(t, "Tavo2K_School", {"SchCode", "SchName"}, [&](TableWriter& w) {
-         forEachSchool([&](int v, int s, long long) {
-           w.add({school(seed, l, v, s).code, schoolName(v, s).left(35)});
-         });
-       });
+  tables.write("Tavo2K_School", [&](TableWriter& w) {
+    forEachSchool([&](int v, int s, long long) {
+      w.add({school(seed, l, v, s).code, schoolName(v, s)});
+    });
+  });
 
-  // The school master of each year.
-  ok = ok && write(t, "Tavo2k_Master",
-                   {"SchCode",   "Ac_Year",  "SchName",   "CluCode",   "SchCat",    "SchMgt",
-                    "RurUrb",    "SchType",  "WorkDays",  "EstdYear",  "NoInspect", "SchRes_YN",
-                    "SchShi_YN", "PPSec_YN", "MedInstr1", "MedInstr2", "MedInstr3", "MedInstr4",
-                    "TchPosn",   "ParaPosn", "ClRooms",   "ClMajor",   "BldStatus", "BoundWall",
-                    "Water",     "ChkBit"},
-                   [&](TableWriter& w) {
-                     forEachSchool([&](int v, int s, long long index) {
-                       const School sc = school(seed, l, v, s);
-                       for (int y = 0; y < years; ++y) {
-                         Random r = draw(seed, kYearDraw, index, y);
-                         w.add({sc.code,
-                                o.years[y],
-                                schoolName(v, s).left(35),
-                                sc.code.left(2) + two(r.between(1, 3)),
-                                sc.category,
-                                sc.management,
-                                sc.area,
-                                r.between(1, 3),
-                                r.between(180, 240),
-                                r.between(1950, 2007),
-                                r.between(0, 4),
-                                r.between(0, 9) == 0 ? 1 : 0,
-                                r.between(0, 9) == 0 ? 1 : 0,
-                                r.between(1, 2),
-                                r.between(1, 20),
-                                r.between(0, 3) == 0 ? r.between(1, 20) : 98,
-                                98,
-                                98,
-                                sc.posts,
-                                r.between(0, 3),
-                                r.between(1, sc.posts + 2),
-                                r.between(0, 2),
-                                r.between(1, 5),
-                                r.between(1, 5),
-                                r.between(1, 5),
-                                1});
-                       }
-                     });
-                   });
+  // Each school's data of each year.
+  auto forEachSchoolYear =
+      [&](const std::function<void(const School&, int v, int s, long long index, int y)>& f) {
+        forEachSchool([&](int v, int s, long long index) {
+          const School sc = school(seed, l, v, s);
+          for (int y = 0; y < years; ++y) f(sc, v, s, index, y);
+        });
+      };
+  tables.write("Tavo2k_Master", [&](TableWriter& w) {
+    forEachSchoolYear([&](const School& sc, int v, int s, long long index, int y) {
+      Random r = draw(seed, kYearDraw, index, y);
+      w.add({sc.code,
+             o.years[y],
+             schoolName(v, s),
+             sc.code.left(2) + two(r.between(1, 3)),
+             sc.category,
+             sc.management,
+             sc.area,
+             r.between(1, 3),
+             r.between(180, 240),
+             r.between(1950, 2007),
+             r.between(0, 4),
+             r.between(0, 9) == 0 ? 1 : 0,
+             r.between(0, 9) == 0 ? 1 : 0,
+             r.between(1, 2),
+             r.between(1, 20),
+             r.between(0, 3) == 0 ? r.between(1, 20) : 98,
+             98,
+             98,
+             sc.posts,
+             r.between(0, 3),
+             r.between(1, sc.posts + 2),
+             r.between(0, 2),
+             r.between(1, 5),
+             r.between(1, 5),
+             r.between(1, 5),
+             1});
+    });
+  });
 
-  // Teachers: one per filled post, teaching the classes the school has.
-  ok = ok &&
-       write(t, "Tavo2k_Teacher",
-             {"SchCode", "Ac_Year", "SlNo", "SchMgt", "SchCat", "Sex", "Dob", "Caste", "Category",
-              "QualAcad", "QualProf", "ClsTaught", "MainTaught", "MathUpto", "EngUpto",
-              "MainTaught1", "ChkBit"},
-             [&](TableWriter& w) {
-               forEachSchool([&](int v, int s, long long index) {
-                 const School sc = school(seed, l, v, s);
-                 for (int y = 0; y < years; ++y) {
-                   Random r = draw(seed, kTeacherDraw, index, y);
-                   const int teachers = std::max(1, sc.posts - r.between(0, 1));
-                   for (int n = 1; n <= teachers; ++n) {
-                     // Classes taught: 1 or 3 primary, 2 or 4 upper primary.
-                     const bool primary =
-                         sc.firstClass() == 1 && (sc.lastClass() == 5 || r.between(0, 1) == 0);
-                     const int taught = (primary ? 1 : 2) + (r.between(0, 3) == 0 ? 2 : 0);
-                     const QDate dob(r.between(1955, 1990), r.between(1, 12), r.between(1, 28));
-                     w.add({sc.code, o.years[y], n, sc.management, sc.category, r.between(1, 2),
-                            dob.toString("yyyy-MM-dd 00:00:00"), r.between(1, 4), r.between(1, 3),
-                            r.between(1, 5), r.between(1, 4), taught, r.between(1, 9),
-                            r.between(1, 8), r.between(1, 8), r.between(1, 9), 1});
-                   }
-                 }
-               });
-             });
+  // Teachers: one per filled post, teaching the classes the school has
+  // (1 or 3 primary, 2 or 4 upper primary).
+  tables.write("Tavo2k_Teacher", [&](TableWriter& w) {
+    forEachSchoolYear([&](const School& sc, int, int, long long index, int y) {
+      Random r = draw(seed, kTeacherDraw, index, y);
+      const int teachers = std::max(1, sc.posts - r.between(0, 1));
+      for (int n = 1; n <= teachers; ++n) {
+        const bool primary = sc.firstClass() == 1 && (sc.lastClass() == 5 || r.between(0, 1) == 0);
+        const int taught = (primary ? 1 : 2) + (r.between(0, 3) == 0 ? 2 : 0);
+        const QDate dob(r.between(1955, 1990), r.between(1, 12), r.between(1, 28));
+        w.add({sc.code, o.years[y], n, sc.management, sc.category, r.between(1, 2),
+               dob.toString("yyyy-MM-dd 00:00:00"), r.between(1, 4), r.between(1, 3),
+               r.between(1, 5), r.between(1, 4), taught, r.between(1, 9), r.between(1, 8),
+               r.between(1, 8), r.between(1, 9), 1});
+      }
+    });
+  });
 
   // Enrolment, sections and examination results; a class the school does
   // not have is empty, a terminal class's pupils sit its examination.
-  const QStringList enrolCells = schema::enrolmentCells(1, 12, "");
-  QStringList sectionCells;
-  for (int c = 1; c <= 12; ++c) sectionCells << QString("C%1Sec").arg(c);
-  ok = ok && write(t, "Tavo2K_EnrCentXam",
-                   QStringList{"SchCode", "Ac_Year"} + enrolCells + sectionCells +
-                       schema::examCells({5, 8, 10, 12}, "") + QStringList{"ChkBit"},
-                   [&](TableWriter& w) {
-                     forEachSchool([&](int v, int s, long long index) {
-                       const School sc = school(seed, l, v, s);
-                       for (int y = 0; y < years; ++y) {
-                         const Enrolment e = enrolment(seed, sc, index, y);
-                         Random r = draw(seed, kEnrolmentDraw, -index - 1, y);
-                         std::vector<int> cells;
-                         for (int c = 1; c <= 12; ++c)
-                           for (int sex = 0; sex < 2; ++sex)
-                             for (int g = 0; g < 4; ++g) cells.push_back(e.cell[c][g][sex]);
-                         for (int c = 1; c <= 12; ++c) cells.push_back((e.total(c) + 39) / 40);
-                         for (int c : {5, 8, 10, 12}) {
-                           int appeared[2];
-                           for (int sex = 0; sex < 2; ++sex)
-                             cells.push_back(appeared[sex] =
-                                                 sc.teaches(c)
-                                                     ? std::max(e.sum(c, sex) - r.between(0, 2), 0)
-                                                     : 0);
-                           for (int sex = 0; sex < 2; ++sex)
-                             cells.push_back(std::max(appeared[sex] - r.between(0, 4), 0));
-                         }
-                         cells.push_back(1);
-                         w.add(row({sc.code, o.years[y]}, cells));
-                       }
-                     });
-                   });
+  tables.write("Tavo2K_EnrCentXam", [&](TableWriter& w) {
+    forEachSchoolYear([&](const School& sc, int, int, long long index, int y) {
+      const Enrolment e = enrolment(seed, sc, index, y);
+      Random r = draw(seed, kEnrolmentDraw, -index - 1, y);
+      std::vector<int> cells;
+      for (int c = 1; c <= 12; ++c)
+        for (int sex = 0; sex < 2; ++sex)
+          for (int g = 0; g < 4; ++g) cells.push_back(e.cell[c][g][sex]);
+      for (int c = 1; c <= 12; ++c) cells.push_back((e.total(c) + 39) / 40);
+      for (int c : {5, 8, 10, 12}) {
+        int appeared[2];
+        for (int sex = 0; sex < 2; ++sex)
+          cells.push_back(appeared[sex] =
+                              sc.teaches(c) ? std::max(e.sum(c, sex) - r.between(0, 2), 0) : 0);
+        for (int sex = 0; sex < 2; ++sex)
+          cells.push_back(std::max(appeared[sex] - r.between(0, 4), 0));
+      }
+      cells.push_back(1);
+      w.add(row({sc.code, o.years[y]}, cells));
+    });
+  });
 
   // New admissions and transfer cases: most pupils of an entry class are
   // new, a few of the others came by transfer; never more than enrolled.
-  auto admissions = [&](const School& sc, long long index, int y, int from, int to) {
-    const Enrolment e = enrolment(seed, sc, index, y);
-    Random r = draw(seed, kAdmissionDraw, index, y);
-    std::vector<int> cells;
-    for (int sex = 0; sex < 2; ++sex)
-      for (int c = from; c <= to; ++c) {
-        const bool entry = c == sc.firstClass() || c == 9 || c == 11;
-        const int enrolled = e.sum(c, sex);
-        cells.push_back(std::min(enrolled, entry ? enrolled - r.between(0, 3) : r.between(0, 2)));
-      }
-    for (int& c : cells) c = std::max(c, 0);
-    return cells;
-  };
   // The older format's table has classes 1 to 8, the newer format's 1 to 12.
   for (const auto& [table, last] :
-       {std::pair{"Tavo2K_EnrolAge2", 8}, {"Tavo2k_EnrolAge2_2k6", 12}}) {
-    QStringList admitted;
-    for (const char* sex : {"B", "G"})
-      for (int c = 1; c <= last; ++c) admitted << QString("C%1%2").arg(c).arg(sex);
-    ok = ok && write(t, table, QStringList{"SchCode", "Ac_Year"} + admitted + QStringList{"ChkBit"},
-                     [&, last = last](TableWriter& w) {
-                       forEachSchool([&](int v, int s, long long index) {
-                         const School sc = school(seed, l, v, s);
-                         for (int y = 0; y < years; ++y) {
-                           std::vector<int> cells = admissions(sc, index, y, 1, last);
-                           cells.push_back(1);
-                           w.add(row({sc.code, o.years[y]}, cells));
-                         }
-                       });
-                     });
+       {std::pair{"Tavo2K_EnrolAge2", 8}, std::pair{"Tavo2k_EnrolAge2_2k6", 12}}) {
+    tables.write(table, [&, last = last](TableWriter& w) {
+      forEachSchoolYear([&](const School& sc, int, int, long long index, int y) {
+        const Enrolment e = enrolment(seed, sc, index, y);
+        Random r = draw(seed, kAdmissionDraw, index, y);
+        std::vector<int> cells;
+        for (int sex = 0; sex < 2; ++sex)
+          for (int c = 1; c <= last; ++c) {
+            const bool entry = c == sc.firstClass() || c == 9 || c == 11;
+            const int enrolled = e.sum(c, sex);
+            cells.push_back(
+                std::clamp(entry ? enrolled - r.between(0, 3) : r.between(0, 2), 0, enrolled));
+          }
+        cells.push_back(1);
+        w.add(row({sc.code, o.years[y]}, cells));
+      });
+    });
   }
 
   // Population of habitations, villages (the sum of their habitations) and
   // blocks (the sum of their villages), and the dropouts of each age band.
   auto population =
-      [&](const std::function<void(const QString&, int, int, const std::vector<int>&)>& f) {
+      [&](const std::function<void(const QString&, int level, int y, const std::vector<int>&)>& f) {
         for (int y = 0; y < years; ++y) {
           std::vector<int> block(24, 0);
           for (int v = 0; v < l.villages(); ++v) {
@@ -480,26 +448,18 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
           }
         }
       };
-  ok = ok && write(t, "Tavo2K_Population",
-                   QStringList{"BVHCode", "Ac_Year", "CodeId"} + schema::populationCounts() +
-                       schema::minorityCounts(),
-                   [&](TableWriter& w) {
-                     population(
-                         [&](const QString& code, int level, int y, const std::vector<int>& cells) {
-                           w.add(row({code, o.years[y], level}, cells));
-                         });
-                   });
-  ok = ok && write(t, "Tavo2k_PopDropByAge",
-                   QStringList{"BVHCode", "Ac_Year", "CodeId"} + schema::popDropCells(),
-                   [&](TableWriter& w) {
-                     population(
-                         [&](const QString& code, int level, int y, const std::vector<int>& cells) {
-                           const std::vector<int> pop(cells.begin(), cells.begin() + 4);
-                           std::vector<int> cellsOut = pop;
-                           for (int p : pop) cellsOut.push_back(p / 12);
-                           w.add(row({code, o.years[y], level}, cellsOut));
-                         });
-                   });
+  tables.write("Tavo2K_Population", [&](TableWriter& w) {
+    population([&](const QString& code, int level, int y, const std::vector<int>& cells) {
+      w.add(row({code, o.years[y], level}, cells));
+    });
+  });
+  tables.write("Tavo2k_PopDropByAge", [&](TableWriter& w) {
+    population([&](const QString& code, int level, int y, const std::vector<int>& cells) {
+      std::vector<int> popDrop(cells.begin(), cells.begin() + 4);  // the totals
+      for (int k = 0; k < 4; ++k) popDrop.push_back(cells[k] / 12);
+      w.add(row({code, o.years[y], level}, popDrop));
+    });
+  });
 
   // Village data of each year. The institutions are the village's schools
   // by category (recognised) and a few unrecognised ones.
@@ -510,66 +470,55 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
         f(v, y, r);
       }
   };
-  ok = ok && write(t, "Tavo2K_VilMaster", {"VilCode", "Ac_Year", "HABITATION", "HAB_PR", "HAB_UPR"},
-                   [&](TableWriter& w) {
-                     forEachVillageYear([&](int v, int y, Random& r) {
-                       w.add({l.villageCode(v), o.years[y], 2, r.between(1, 2), r.between(0, 2)});
-                     });
-                   });
-  ok =
-      ok && write(t, "Tavo2K_VilHhld", QStringList{"VilCode", "Ac_Year"} + schema::householdCells(),
-                  [&](TableWriter& w) {
-                    forEachVillageYear([&](int v, int y, Random& r) {
-                      std::vector<int> cells{r.between(0, 9) == 0 ? 0 : 1, r.between(0, 6),
-                                             r.between(0, 4)};
-                      for (int k = 0; k < 8; ++k) cells.push_back(r.between(0, k < 4 ? 6 : 4));
-                      w.add(row({l.villageCode(v), o.years[y]}, cells));
-                    });
-                  });
-  ok = ok &&
-       write(t, "Tavo2K_VilInst", QStringList{"VilCode", "Ac_Year"} + schema::institutionCells(),
-             [&](TableWriter& w) {
-               // Category 1 counts as primary, 2 as primary with upper primary, 3 as
-               // those with secondary, 4 as upper primary, 5 as upper primary with
-               // secondary (the pairs PRI, PUP, PUPSEC, UPRI, UPSEC).
-               static const int pairOf[] = {0, 0, 2, 3, 1, 5};
-               forEachVillageYear([&](int v, int y, Random& r) {
-                 std::vector<int> cells(20, 0);
-                 for (int s = 0; s < l.schoolsIn(v); ++s)
-                   ++cells[pairOf[school(seed, l, v, s).category] * 2];
-                 for (int p = 0; p < 10; ++p) cells[p * 2 + 1] = r.between(0, 5) == 0 ? 1 : 0;
-                 w.add(row({l.villageCode(v), o.years[y]}, cells));
-               });
-             });
-  for (const auto& [table, type] :
-       {std::pair{"Tavo2K_VilPpf", "FACIL_TYPE"}, {"Tavo2K_VilNfe", "NATURE"}}) {
-    ok = ok &&
-         write(t, table, QStringList{"VilCode", "Ac_Year", "SlNo", type} + schema::facilityCells(),
-               [&](TableWriter& w) {
-                 forEachVillageYear([&](int v, int y, Random& r) {
-                   const int units = r.between(0, 2);
-                   for (int n = 1; n <= units; ++n)
-                     w.add({l.villageCode(v), o.years[y], n, r.between(1, 4), r.between(5, 30),
-                            r.between(5, 30), r.between(0, 1), r.between(1, 2)});
-                 });
-               });
+  tables.write("Tavo2K_VilMaster", [&](TableWriter& w) {
+    forEachVillageYear([&](int v, int y, Random& r) {
+      w.add({l.villageCode(v), o.years[y], 2, r.between(1, 2), r.between(0, 2)});
+    });
+  });
+  tables.write("Tavo2K_VilHhld", [&](TableWriter& w) {
+    forEachVillageYear([&](int v, int y, Random& r) {
+      std::vector<int> cells{r.between(0, 9) == 0 ? 0 : 1, r.between(0, 6), r.between(0, 4)};
+      for (int k = 0; k < 8; ++k) cells.push_back(r.between(0, k < 4 ? 6 : 4));
+      w.add(row({l.villageCode(v), o.years[y]}, cells));
+    });
+  });
+  tables.write("Tavo2K_VilInst", [&](TableWriter& w) {
+    // Category 1 counts as primary, 2 as primary with upper primary, 3 as
+    // those with secondary, 4 as upper primary, 5 as upper primary with
+    // secondary (the pairs PRI, PUP, PUPSEC, UPRI, UPSEC).
+    static const int pairOf[] = {0, 0, 2, 3, 1, 5};
+    forEachVillageYear([&](int v, int y, Random& r) {
+      std::vector<int> cells(20, 0);
+      for (int s = 0; s < l.schoolsIn(v); ++s) ++cells[pairOf[school(seed, l, v, s).category] * 2];
+      for (int p = 0; p < 10; ++p) cells[p * 2 + 1] = r.between(0, 5) == 0 ? 1 : 0;
+      w.add(row({l.villageCode(v), o.years[y]}, cells));
+    });
+  });
+  for (const char* table : {"Tavo2K_VilPpf", "Tavo2K_VilNfe"}) {
+    tables.write(table, [&](TableWriter& w) {
+      forEachVillageYear([&](int v, int y, Random& r) {
+        const int units = r.between(0, 2);
+        for (int n = 1; n <= units; ++n)
+          w.add({l.villageCode(v), o.years[y], n, r.between(1, 4), r.between(5, 30),
+                 r.between(5, 30), r.between(0, 1), r.between(1, 2)});
+      });
+    });
   }
   for (const char* table : {"Tavo2k_Dropout", "Tavo2k_NvrEnrolled"}) {
-    ok = ok && write(t, table, {"VilCode", "Ac_Year", "Tot610b", "Tot610g", "Tot1113b", "Tot1113g"},
-                     [&](TableWriter& w) {
-                       forEachVillageYear([&](int v, int y, Random& r) {
-                         w.add({l.villageCode(v), o.years[y], r.between(0, 8), r.between(0, 8),
-                                r.between(0, 10), r.between(0, 12)});
-                       });
-                     });
+    tables.write(table, [&](TableWriter& w) {
+      forEachVillageYear([&](int v, int y, Random& r) {
+        w.add({l.villageCode(v), o.years[y], r.between(0, 8), r.between(0, 8), r.between(0, 10),
+               r.between(0, 12)});
+      });
+    });
   }
-  ok = ok && write(t, "Tavo2k_Varsettings", {"Ac_Year", "VarId", "VarName"}, [&](TableWriter& w) {
-         static const char* const variables[] = {"DISTANCE FROM CLUSTER CENTRE", "ELECTRICITY",
-                                                 "COMPUTERS FOR TEACHING"};
-         for (int y = 0; y < years; ++y)
-           for (int id = 1; id <= 3; ++id) w.add({o.years[y], id, variables[id - 1]});
-       });
-  if (!ok) return -1;
+  tables.write("Tavo2k_Varsettings", [&](TableWriter& w) {
+    static const char* const variables[] = {"DISTANCE FROM CLUSTER CENTRE", "ELECTRICITY",
+                                            "COMPUTERS FOR TEACHING"};
+    for (int y = 0; y < years; ++y)
+      for (int id = 1; id <= 3; ++id) w.add({o.years[y], id, variables[id - 1]});
+  });
+  if (!tables.ok) return -1;
   return t.commit();
 }
 
