@@ -1,13 +1,17 @@
 // velka-sample: writes the sample VELKA database or a sample district export.
 //
-//   velka-sample velka (--file <path> | --pg <conninfo>)
+//   velka-sample velka (--file <path> | --pg <conninfo>) [--missing]
 //   velka-sample tavo  (--file <path> | --pg <conninfo>) [--district NAME --state NAME]
-//                      [--schools N] [--seed S]
+//                      [--schools N] [--seed S] [--missing]
+// With --missing an existing database is only completed: the VELKA tables it
+// lacks are created (its lists are kept), and an export that lacks a table
+// of this version is written again.
 #include <cstdio>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "shared/schema.h"
 #include "tools/sample/sample.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +26,8 @@ int main(int argc, char** argv) {
   QCommandLineOption district("district", "District name of the export.", "name", "EASTVALE");
   QCommandLineOption schools("schools", "Schools of the export.", "n", "300");
   QCommandLineOption seed("seed", "Seed of the generated values.", "n", "1");
-  cli.addOptions({file, pg, state, district, schools, seed});
+  QCommandLineOption missing("missing", "Only complete what an existing database lacks.");
+  cli.addOptions({file, pg, state, district, schools, seed, missing});
   cli.process(app);
 
   const QStringList args = cli.positionalArguments();
@@ -44,6 +49,21 @@ int main(int argc, char** argv) {
   if (t.connect() != 0) {
     std::fprintf(stderr, "velka-sample: cannot connect: %s\n", qPrintable(t.SQLErrText));
     return 1;
+  }
+  const velka::schema::Db db = args[0] == "velka" ? velka::schema::Db::Velka : velka::schema::Db::Tavo;
+  if (cli.isSet(missing)) {
+    bool complete = true;
+    for (const velka::schema::Table* table : velka::schema::tables(db))
+      complete = complete && velka::schema::exists(t, table->name);
+    if (complete) return 0;
+    // A VELKA database in use keeps its lists: only its missing tables are made.
+    if (db == velka::schema::Db::Velka && velka::schema::exists(t, "VELKA_STATLIST")) {
+      if (velka::schema::create(t, db) != 0) {
+        std::fprintf(stderr, "velka-sample: %s\n", qPrintable(t.SQLErrText));
+        return 1;
+      }
+      return t.disconnect() == 0 ? 0 : 1;
+    }
   }
   int rc;
   if (args[0] == "velka") {
