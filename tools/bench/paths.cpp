@@ -170,15 +170,15 @@ void appendCopyRow(std::string& out, sqlite3_stmt* st, int columns) {
   char num[32];
   for (int i = 0; i < columns; ++i) {
     if (i) out += '\t';
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
       case SQLITE_NULL: out += "\\N"; break;
       case SQLITE_INTEGER: {
-        const auto r = std::to_chars(num, num + sizeof num, sqlite3_column_int64(st, i));
+        const auto r = std::to_chars(num, num + sizeof num, sqlite3_value_int64(v));
         out.append(num, r.ptr);
         break;
       }
-      default:
-        appendCopyText(out, reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+      default: appendCopyText(out, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
   }
   out += '\n';
@@ -195,7 +195,8 @@ struct Source {
     sqlite3_close_v2(db);
   }
   bool open(const std::string& file) {
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // One thread: no mutex around every call, as the engine's sessions.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       error = "cannot open " + file;
       return false;
     }
@@ -217,7 +218,9 @@ struct Source {
   }
 };
 
-constexpr std::size_t kChunk = 1 << 20;
+// The same chunks as the engine's COPY writer: small enough that the server
+// works on one while the next is being formatted.
+constexpr std::size_t kChunk = 1 << 16;
 
 std::string pgScope() {
   std::string s = kScope;

@@ -7,7 +7,10 @@ namespace rt::db::postgres {
 namespace {
 
 std::atomic<int> nextName{0};
-constexpr std::size_t kChunk = 1 << 20;
+// Small enough that the server works on one chunk while the next is being
+// formatted (a chunk larger than the socket buffers leaves the server idle
+// while the client fills it), large enough that sends stay few.
+constexpr std::size_t kChunk = 1 << 16;
 const char* const kSavepoint = "velka_bulk";
 
 // COPY's text format: tab between fields, newline after the row, \N for
