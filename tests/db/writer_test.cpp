@@ -1,5 +1,6 @@
 // Bulk writers on every engine: what they write, and how refused rows show.
 #include <set>
+#include <span>
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -157,6 +158,48 @@ const std::vector<WriteCase> kWriteCases = {
        ASSERT_EQ(w->finish().code, 0);
        ASSERT_EQ(f.t().rollback(), 0) << f.err();
        EXPECT_EQ(f.count(), 0);
+     }},
+    {"RowsInBatchesGetWhatOneByOneWouldGive",
+     [](Writers& f) {
+       // Keys repeat within a batch and across batches; some rows break
+       // NOT NULL or CHECK. Written in batches and one by one, each row must
+       // get the same answer and both tables the same rows.
+       for (const char* table : {"one", "batched"})
+         ASSERT_EQ(f.t().execute(QString("CREATE TABLE %1 (k INTEGER PRIMARY KEY, s VARCHAR(20) NOT NULL, "
+                                         "n INTEGER CHECK (n >= 0))").arg(table)),
+                   0) << f.err();
+       std::vector<std::vector<Value>> rows;
+       for (int i = 0; i < 150; ++i) {
+         const int k = i % 7 == 3 ? i - 1 : (i % 50 == 10 ? 5 : i);
+         rows.push_back({k, i % 11 == 4 ? Value() : Value("row"), i % 13 == 6 ? -1 : i});
+       }
+       ASSERT_EQ(f.t().beginWrite(), 0) << f.err();
+       auto single = f.t().connection()->bulkWriter({"one", {"k", "s", "n"}, {}, WriteMode::Insert});
+       auto batched = f.t().connection()->bulkWriter({"batched", {"k", "s", "n"}, {}, WriteMode::Insert});
+       ASSERT_EQ(single->begin().code, 0);
+       ASSERT_EQ(batched->begin().code, 0);
+       if (!single->rowsKnown()) GTEST_SKIP() << "this engine judges its rows in finish()";
+       const std::set<int> expected = Writers::addAll(*single, rows);
+       std::set<int> refused;
+       std::vector<rt::db::Result> results;
+       for (size_t at = 0; at < rows.size(); at += 64) {
+         const size_t n = std::min<size_t>(64, rows.size() - at);
+         batched->addRows(std::span(rows).subspan(at, n), results);
+         ASSERT_EQ(results.size(), n);
+         for (size_t i = 0; i < n; ++i)
+           if (results[i].code != 0) refused.insert(static_cast<int>(at + i));
+       }
+       ASSERT_EQ(single->finish().code, 0);
+       ASSERT_EQ(batched->finish().code, 0);
+       EXPECT_FALSE(expected.empty());
+       EXPECT_EQ(refused, expected);
+       EXPECT_EQ(batched->written(), single->written());
+       ASSERT_EQ(f.t().commit(), 0) << f.err();
+       long differing = -1;
+       ASSERT_EQ(f.t().selectInto("SELECT COUNT(*) FROM (SELECT k, s, n FROM one EXCEPT SELECT k, s, n FROM batched) d",
+                                  {}, {differing}),
+                 0) << f.err();
+       EXPECT_EQ(differing, 0);
      }},
 };
 
