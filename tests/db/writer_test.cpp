@@ -175,10 +175,10 @@ const std::vector<WriteCase> kWriteCases = {
        }
        ASSERT_EQ(f.t().beginWrite(), 0) << f.err();
        auto single = f.t().connection()->bulkWriter({"one", {"k", "s", "n"}, {}, WriteMode::Insert});
-       auto batched = f.t().connection()->bulkWriter({"batched", {"k", "s", "n"}, {}, WriteMode::Insert});
        ASSERT_EQ(single->begin().code, 0);
-       ASSERT_EQ(batched->begin().code, 0);
        if (!single->rowsKnown()) GTEST_SKIP() << "this engine judges its rows in finish()";
+       auto batched = f.t().connection()->bulkWriter({"batched", {"k", "s", "n"}, {}, WriteMode::Insert});
+       ASSERT_EQ(batched->begin().code, 0);
        const std::set<int> expected = Writers::addAll(*single, rows);
        std::set<int> refused;
        std::vector<rt::db::Result> results;
