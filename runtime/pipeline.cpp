@@ -41,12 +41,12 @@ bool tableExists(Transaction& t, const QString& table) {
 }
 
 db::WriteSpec writeSpec(const PipelineDef& def) {
-  db::WriteSpec spec;
-  spec.table = def.table.toStdString();
-  for (const QString& c : def.columns) spec.columns.push_back(c.toStdString());
-  for (const QString& k : def.key) spec.key.push_back(k.toStdString());
-  spec.mode = def.mode;
-  return spec;
+  db::WriteSpec layout;
+  layout.table = def.table.toStdString();
+  for (const QString& c : def.columns) layout.columns.push_back(c.toStdString());
+  for (const QString& k : def.key) layout.key.push_back(k.toStdString());
+  layout.mode = def.mode;
+  return layout;
 }
 
 // The values for the `?` of `sql` (outside quoted literals): the first of
@@ -173,8 +173,8 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
                     .arg(def->columns.size())
                     .arg(def->table));
 
-  const db::WriteSpec spec = writeSpec(*def);
-  auto writer = dst.connection()->bulkWriter(spec);
+  const db::WriteSpec layout = writeSpec(*def);
+  auto writer = dst.connection()->bulkWriter(layout);
   Result r = writer->begin();
   if (!r.ok()) {
     const QString why = QString::fromStdString(r.text);
@@ -229,7 +229,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     dst.beginWrite();
     if (deleteScope() == 0) {
       auto again = src.query(def->source, args);
-      auto one = dst.connection()->rowByRowWriter(spec);
+      auto one = dst.connection()->rowByRowWriter(layout);
       if (again && one->begin().ok()) {
         while (again->next(row) == 0) {
           const Result a = one->add(row);

@@ -97,11 +97,11 @@ namespace {
 class TableWriter {
  public:
   TableWriter(Transaction& t, const char* table, std::vector<std::string> columns) : t_(t) {
-    rt::db::WriteSpec spec;
-    spec.table = table;
-    spec.columns = std::move(columns);
+    rt::db::WriteSpec layout;
+    layout.table = table;
+    layout.columns = std::move(columns);
     if (t_.beginWrite() != 0) return;
-    w_ = t_.connection()->bulkWriter(spec);
+    w_ = t_.connection()->bulkWriter(layout);
     ok_ = record(w_->begin());
   }
   void add(const std::vector<rt::db::Value>& row) {
