@@ -13,6 +13,8 @@
 #include "runtime/pipeline.h"
 #include "tools/bench/bench.h"
 
+#include "runtime/db/postgres/copy_text.h"
+
 namespace velka::bench {
 
 using rt::db::Transaction;
@@ -150,22 +152,6 @@ bool freshPgTable(Pg& pg) {
   return pg.exec(std::string("Drop Table If Exists ") + kDestTable) && pg.exec(destCreate());
 }
 
-// COPY's text format: tab between fields, newline after the row, \N for
-// NULL, backslash escapes for what would break a line.
-void appendCopyText(std::string& out, const char* p, int n) {
-  const char* end = p + n;
-  const char* run = p;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (c != '\\' && c != '\t' && c != '\n' && c != '\r') continue;
-    out.append(run, p);
-    out += '\\';
-    out += c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
-    run = p + 1;
-  }
-  out.append(run, end);
-}
-
 void appendCopyRow(std::string& out, sqlite3_stmt* st, int columns) {
   char num[32];
   for (int i = 0; i < columns; ++i) {
@@ -178,7 +164,7 @@ void appendCopyRow(std::string& out, sqlite3_stmt* st, int columns) {
         out.append(num, r.ptr);
         break;
       }
-      default: appendCopyText(out, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+      default: rt::db::postgres::appendCopyText(out, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
   }
   out += '\n';

@@ -10,23 +10,10 @@
 
 #include "tools/bench/bench.h"
 
+#include "tools/sample/random.h"
+
 namespace velka::bench {
 namespace {
-
-// The same numbers on every machine, so two runs measure the same rows.
-class Random {
- public:
-  unsigned next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return s_;
-  }
-  int between(int lo, int hi) { return lo + static_cast<int>(next() % unsigned(hi - lo + 1)); }
-
- private:
-  unsigned s_ = 2463534242u;
-};
 
 std::string villageName(unsigned v) {
   static const char* const first[] = {"BA", "KA", "MA", "RA", "SA", "TA", "NA", "PA", "DA", "VA"};
@@ -87,7 +74,7 @@ Outcome generateSource(const std::string& file, long long rows) {
     out.error = sqlite3_errmsg(d.db);
     return out;
   }
-  Random rnd;
+  sample::Random rnd(1);
   char code[16], village[16], cluster[16], pin[16];
   std::string name, vilName;
   unsigned lastVillage = ~0u;

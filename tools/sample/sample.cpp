@@ -1,5 +1,7 @@
 #include "tools/sample/sample.h"
 
+#include "tools/sample/random.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -14,20 +16,6 @@ using rt::db::Transaction;
 namespace {
 
 // A small deterministic generator (the same numbers on every machine).
-class Random {
- public:
-  explicit Random(unsigned seed) : s_(seed * 2654435761u + 12345u) {}
-  unsigned next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return s_;
-  }
-  int between(int lo, int hi) { return lo + static_cast<int>(next() % unsigned(hi - lo + 1)); }
-
- private:
-  unsigned s_;
-};
 
 struct State {
   const char* code;

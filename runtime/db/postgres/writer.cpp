@@ -1,5 +1,7 @@
 #include "runtime/db/postgres/writer.h"
 
+#include "runtime/db/postgres/copy_text.h"
+
 #include <atomic>
 #include <charconv>
 
@@ -13,28 +15,11 @@ std::atomic<int> nextName{0};
 constexpr std::size_t kChunk = 1 << 16;
 const char* const kSavepoint = "velka_bulk";
 
-// COPY's text format: tab between fields, newline after the row, \N for
-// NULL, and backslash escapes for the characters that would break a line.
-void appendCopyText(std::string& out, const std::string& s) {
-  const char* p = s.data();
-  const char* end = p + s.size();
-  const char* run = p;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (c != '\\' && c != '\t' && c != '\n' && c != '\r') continue;
-    out.append(run, p);
-    out += '\\';
-    out += c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
-    run = p + 1;
-  }
-  out.append(run, end);
-}
-
 void appendCopyValue(std::string& out, const Value& v) {
   char num[32];
   switch (v.kind()) {
     case Value::Kind::Null: out += "\\N"; break;
-    case Value::Kind::Text: appendCopyText(out, v.text()); break;
+    case Value::Kind::Text: appendCopyText(out, v.text().data(), v.text().size()); break;
     case Value::Kind::Int: {
       const auto r = std::to_chars(num, num + sizeof num, v.toInt());
       out.append(num, r.ptr);
@@ -47,6 +32,20 @@ void appendCopyValue(std::string& out, const Value& v) {
 std::string keyOrder(const WriteSpec& layout) { return nameList(layout.key); }
 
 }  // namespace
+
+void appendCopyText(std::string& out, const char* p, std::size_t n) {
+  const char* end = p + n;
+  const char* run = p;
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c != '\\' && c != '\t' && c != '\n' && c != '\r') continue;
+    out.append(run, p);
+    out += '\\';
+    out += c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
+    run = p + 1;
+  }
+  out.append(run, end);
+}
 
 PgCopyWriter::PgCopyWriter(PgConnection* c, WriteSpec layout) : c_(c), layout_(std::move(layout)) { c_->adopt(this); }
 
