@@ -16,9 +16,7 @@ using rt::db::Transaction;
 void w_map::ue_postevent() {
   auto& g = velka::g();
   Transaction& orcl = *g.tran_orcl;
-  struct ArrowAtEnd {
-    ~ArrowAtEnd() { rt::setPointer(rt::Pointer::Arrow); }
-  } arrow;
+  rt::ArrowAtEnd arrow;
 
   rt::setPointer(rt::Pointer::HourGlass);
   const bool fromFile = g.gi_sourcedb.has_value() && *g.gi_sourcedb == 0;

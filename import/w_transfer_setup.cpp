@@ -18,9 +18,7 @@ void w_transfer::ue_postopen() {
   auto& g = velka::g();
   Transaction& sorcl = *g.tran_sorcl;
   Transaction& orcl = *g.tran_orcl;
-  struct ArrowAtEnd {
-    ~ArrowAtEnd() { rt::setPointer(rt::Pointer::Arrow); }
-  } arrow;
+  rt::ArrowAtEnd arrow;
 
   rt::setPointer(rt::Pointer::HourGlass);
   st_mess->setText("Fetching academic years from " + g.guser.toUpper() + "'s data...");

@@ -65,4 +65,13 @@ int messageBox(const QString& title, const QString& text, Icon icon = Icon::Info
                Buttons buttons = Buttons::OK, int defaultButton = 1);
 void setPointer(Pointer p);
 
+// Shows the arrow pointer again however the scope ends (a handler that
+// shows the hourglass and may end at any of its steps).
+struct ArrowAtEnd {
+  ArrowAtEnd() = default;
+  ArrowAtEnd(const ArrowAtEnd&) = delete;
+  ArrowAtEnd& operator=(const ArrowAtEnd&) = delete;
+  ~ArrowAtEnd() { setPointer(Pointer::Arrow); }
+};
+
 }  // namespace rt
