@@ -19,5 +19,5 @@ velka_install_packages() {
 velka_build() {
   local dir="${VELKA_BUILD_DIR:-build}"
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${VELKA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  cmake --build "$dir" -j"${VELKA_JOBS:-$(nproc)}"
 }
