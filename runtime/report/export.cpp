@@ -27,26 +27,11 @@ const FormatName kFormats[] = {
     {FileFormat::Report, "Report (*.PSR)", "psr"},
 };
 
-QString csvCell(const QString& s) {
-  if (!s.contains(',') && !s.contains('"') && !s.contains('\n') && !s.contains('\r')) return s;
-  QString q = s;
-  q.replace('"', "\"\"");
-  return '"' + q + '"';
-}
-
 QString textCell(QString s) {
   s.replace('\t', ' ');
   s.replace("\r\n", " ");
   s.replace('\n', ' ');
   s.replace('\r', ' ');
-  return s;
-}
-
-QString html(QString s) {
-  s.replace('&', "&amp;");
-  s.replace('<', "&lt;");
-  s.replace('>', "&gt;");
-  s.replace('"', "&quot;");
   return s;
 }
 
@@ -60,17 +45,17 @@ int saveText(const Definition& def, const Rows& rows, const QString& path, FileF
   s.setEncoding(QStringConverter::Utf8);
   const auto& cols = rows.columns();
   if (f == FileFormat::HTML) {
-    s << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << html(def.name)
+    s << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << htmlEscaped(def.name)
       << "</title></head><body>\n<table border=\"1\">\n";
     if (headings) {
       s << "<tr>";
-      for (const ColumnDef& c : cols) s << "<th>" << html(heading(c)) << "</th>";
+      for (const ColumnDef& c : cols) s << "<th>" << htmlEscaped(heading(c)) << "</th>";
       s << "</tr>\n";
     }
     for (int r = 0; r < rows.count(); ++r) {
       s << "<tr>";
       for (size_t c = 0; c < cols.size(); ++c)
-        s << "<td>" << html(displayText(cols[c], rows.at(r)[c])) << "</td>";
+        s << "<td>" << htmlEscaped(displayText(cols[c], rows.at(r)[c])) << "</td>";
       s << "</tr>\n";
     }
     s << "</table>\n</body></html>\n";
@@ -78,7 +63,7 @@ int saveText(const Definition& def, const Rows& rows, const QString& path, FileF
     const QChar sep = f == FileFormat::CSV ? ',' : '\t';
     auto line = [&](const QStringList& cells) {
       QStringList q;
-      for (const QString& c : cells) q << (f == FileFormat::CSV ? csvCell(c) : textCell(c));
+      for (const QString& c : cells) q << (f == FileFormat::CSV ? csvField(c) : textCell(c));
       s << q.join(sep) << "\r\n";
     };
     if (headings) {
@@ -147,6 +132,21 @@ int saveXlsx(const Rows& rows, const QString& path, bool headings) {
 }
 
 }  // namespace
+
+QString csvField(const QString& s) {
+  if (!s.contains(',') && !s.contains('"') && !s.contains('\n') && !s.contains('\r')) return s;
+  QString q = s;
+  q.replace('"', "\"\"");
+  return '"' + q + '"';
+}
+
+QString htmlEscaped(QString s) {
+  s.replace('&', "&amp;");
+  s.replace('<', "&lt;");
+  s.replace('>', "&gt;");
+  s.replace('"', "&quot;");
+  return s;
+}
 
 QString saveAsFilter() {
   QStringList parts;

@@ -41,6 +41,12 @@ QString extensionOf(FileFormat f);
 int saveRows(const Definition& definition, const Rows& rows, const QString& path, FileFormat f,
              bool headings = true);
 
+// A cell of a CSV line: quoted (with its quotes doubled) when it holds a
+// comma, a quote or a line break.
+QString csvField(const QString& s);
+// Text with &, <, > and " written as HTML entities.
+QString htmlEscaped(QString s);
+
 // Moves the finished file `part` over `path` in one step. False when it
 // cannot (then `part` is removed and `path` is as it was).
 bool replaceFile(const QString& part, const QString& path);

@@ -176,34 +176,24 @@ class Parser {
     }
     return n;
   }
-  NodeP sum() {
-    NodeP n = product();
+  // One level of left-associative operators, each over `next`.
+  NodeP binary(NodeP (Parser::*next)(), std::initializer_list<std::pair<const char*, Op>> ops) {
+    NodeP n = (this->*next)();
     for (;;) {
-      if (isSymbol("+")) {
-        advance();
-        n = make(Op::Add, n, product());
-      } else if (isSymbol("-")) {
-        advance();
-        n = make(Op::Sub, n, product());
-      } else {
-        return n;
+      bool found = false;
+      for (const auto& [sym, op] : ops) {
+        if (isSymbol(sym)) {
+          advance();
+          n = make(op, n, (this->*next)());
+          found = true;
+          break;
+        }
       }
+      if (!found) return n;
     }
   }
-  NodeP product() {
-    NodeP n = unary();
-    for (;;) {
-      if (isSymbol("*")) {
-        advance();
-        n = make(Op::Mul, n, unary());
-      } else if (isSymbol("/")) {
-        advance();
-        n = make(Op::Div, n, unary());
-      } else {
-        return n;
-      }
-    }
-  }
+  NodeP sum() { return binary(&Parser::product, {{"+", Op::Add}, {"-", Op::Sub}}); }
+  NodeP product() { return binary(&Parser::unary, {{"*", Op::Mul}, {"/", Op::Div}}); }
   NodeP unary() {
     if (isSymbol("-")) {
       advance();
