@@ -1,5 +1,7 @@
 #include "compile/library.h"
 
+#include "compile/builders/builders.h"
+#include "compile/control/f_update.h"
 #include "compile/f_center_screen.h"
 #include "runtime/app.h"
 
@@ -10,6 +12,11 @@ void registerLibrary() {
     f_center_screen(rt::argWindow(args, 0));
     return {};
   });
+  rt::app().registerFunction("f_update", [](const std::vector<rt::Arg>& args) -> rt::Arg {
+    f_update(rt::argText(args, 0));
+    return {};
+  });
+  builders::registerAll();
 }
 
 }  // namespace rollup
