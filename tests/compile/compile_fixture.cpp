@@ -30,9 +30,9 @@ QString withYear(const QString& sql, std::vector<rt::db::Value>& values) {
 
 }  // namespace
 
-void CompileTest::SetUp() {
-  EngineTest::SetUp();
-  if (HasFatalFailure() || IsSkipped()) return;
+bool CompileFixture::setUpCompile(testdb::DbEngine e) {
+  engine_ = e;
+  if (!prepare(e)) return false;
   ui = &rt::useScriptedUi();
   rt::app().reset();
   rollup::registerLibrary();
@@ -42,24 +42,25 @@ void CompileTest::SetUp() {
   g.flagerror = 0;
   g.flagroll = 0;
   g.tran_orcl = newSession();
-  ASSERT_EQ(schema::create(session(), schema::Db::Velka), 0) << session().SQLErrText.toStdString();
-  ready_ = true;
+  EXPECT_EQ(schema::create(session(), schema::Db::Velka), 0) << session().SQLErrText.toStdString();
+  ready_ = !::testing::Test::HasFailure();
+  return ready_;
 }
 
-void CompileTest::TearDown() {
+void CompileFixture::tearDownCompile() {
   velka::g().tran_orcl.reset();
   rt::app().reset();
-  EngineTest::TearDown();
+  release();
 }
 
-void CompileTest::exec(const QString& sql, std::vector<rt::db::Value> values) {
+void CompileFixture::exec(const QString& sql, std::vector<rt::db::Value> values) {
   const QString text = withYear(sql, values);
   ASSERT_EQ(session().execute(text, values), 0)
       << session().SQLErrText.toStdString() << " in " << text.toStdString();
   ASSERT_EQ(session().commit(), 0);
 }
 
-QStringList CompileTest::rows(const QString& sql) {
+QStringList CompileFixture::rows(const QString& sql) {
   std::vector<rt::db::Value> values;
   const QString text = withYear(sql, values);
   auto q = session().query(text, values);
@@ -75,16 +76,16 @@ QStringList CompileTest::rows(const QString& sql) {
   return out;
 }
 
-QString CompileTest::value(const QString& sql) {
+QString CompileFixture::value(const QString& sql) {
   const QStringList r = rows(sql);
   return r.isEmpty() || r[0] == "-" ? QString() : r[0].section('|', 0, 0);
 }
 
-rt::Arg CompileTest::call(const QString& name, const QString& year) {
+rt::Arg CompileFixture::call(const QString& name, const QString& year) {
   return rt::app().call(name, {year});
 }
 
-void CompileTest::runSchoolBuilders(const QString& year) {
+void CompileFixture::runSchoolBuilders(const QString& year) {
   velka::g().flagerror = 0;
   velka::g().flagroll = 0;
   rollup::recreateEnrolmentView(*velka::g().tran_orcl);
@@ -95,12 +96,12 @@ void CompileTest::runSchoolBuilders(const QString& year) {
     call(b, year);
 }
 
-void CompileTest::markCompiled(const QString& year) {
+void CompileFixture::markCompiled(const QString& year) {
   if (velka::g().flagerror != 0) return;
   exec("UPDATE VELKA_KEYVAR SET CheckBit = 1 WHERE Ac_Year = ?", {year});
 }
 
-void CompileTest::runVillageBuilders(const QString& year) {
+void CompileFixture::runVillageBuilders(const QString& year) {
   velka::g().flagerror = 0;
   velka::g().flagroll = 0;
   for (const char* b : {"f_vil_summary", "f_vil_summary1", "f_vil_summary2"}) call(b, year);

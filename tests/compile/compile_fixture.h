@@ -4,6 +4,8 @@
 // and helpers that run the school and village builders as the compilation
 // runs call them.
 
+#include <tuple>
+
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -22,12 +24,15 @@ const std::vector<testdb::DbEngine>& velkaEngines();
 // The year every test compiles.
 constexpr const char* kYear = "2008-09";
 
-class CompileTest : public testdb::EngineTest {
+class CompileFixture : public testdb::EngineFixture {
  protected:
 
-  void SetUp() override;
-  void TearDown() override;
+  // Makes the database of `e` and connects tran_orcl; false when the test
+  // is skipped or failed.
+  bool setUpCompile(testdb::DbEngine e);
+  void tearDownCompile();
   bool ready() const { return ready_; }
+  testdb::DbEngine engine_ = testdb::DbEngine::SQLite;
 
   // Runs `sql` on the test's own session and commits; `:y` stands for the
   // year (bound). Fails the test on error.
@@ -53,6 +58,22 @@ class CompileTest : public testdb::EngineTest {
 
  private:
   bool ready_ = false;
+};
+
+class CompileTest : public ::testing::TestWithParam<testdb::DbEngine>, public CompileFixture {
+ protected:
+  testdb::DbEngine engine() const { return GetParam(); }
+  void SetUp() override { setUpCompile(GetParam()); }
+  void TearDown() override { tearDownCompile(); }
+};
+
+template <class Case>
+class CompileCaseTest : public ::testing::TestWithParam<std::tuple<testdb::DbEngine, Case>>,
+                        public CompileFixture {
+ protected:
+  const Case& param() const { return std::get<1>(this->GetParam()); }
+  void SetUp() override { setUpCompile(std::get<0>(this->GetParam())); }
+  void TearDown() override { tearDownCompile(); }
 };
 
 // The first line where two row lists differ ("" when they are equal), for

@@ -314,7 +314,7 @@ class Compilation : public CompileTest {
     ASSERT_EQ(sample::writeState(session(), {}), 0) << session().SQLErrText.toStdString();
     // The checking queries are many small correlated ones; compiling them
     // to machine code would cost the server more than running them.
-    if (engine() == testdb::DbEngine::PostgreSQL) exec("SET jit = off");
+    if (engine_ == testdb::DbEngine::PostgreSQL) exec("SET jit = off");
     exec("INSERT INTO VELKA_CYCLE (Ac_Year, StatCd, StatName, PrLimit, UprLimit) VALUES (:y, '23', "
          "'EASTLAND', 5, 8)");
     writeAges();
