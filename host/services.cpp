@@ -106,6 +106,7 @@ void registerServices() {
                                                    rt::argText(a, 6)));
   });
   registerPipelines();
+  registerDeletions();
   // The host numbers the pipelines of a transfer run.
   rt::Pipe::setAfterStart([] { ++velka::g().pipecounter; });
   rt::app().registerFunction("f_insert_distlist_tavotbl",

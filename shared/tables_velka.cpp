@@ -41,6 +41,13 @@ void addVelkaTables(std::vector<Table>& out) {
                   text("Message", 60)},
                  {"Seq"}});
 
+  // Process status of a year's compilations (1 school reports, 2 village
+  // reports): Data_Modified 1 once the year's data changed since then.
+  out.push_back({"VELKA_R_PROCESS", V,
+                 {integer("Process_Id"), text("Ac_Year", 7, true), timestamp("Process_Date"),
+                  integer("Data_Modified")},
+                 {"Process_Id", "Ac_Year"}});
+
   // Location codes: a VELKA code is the district code followed by the
   // unit's TAVO code; every code occurs once, whichever district brought it.
   out.push_back({"VELKA_DISTRICT", V,
