@@ -16,13 +16,15 @@ void setServerLogin(rt::db::Transaction& t, const QString& user, const QString& 
   t.DBParm = "Connectstring='DSN=" + g().cnt_string + "'";
 }
 
+bool isServerLoginOf(const rt::db::Transaction& t, const QString& user) {
+  return !user.trimmed().isEmpty() && rt::db::isServerProfile(t.DBMS) &&
+         t.ServerName.compare(g().cnt_string, Qt::CaseInsensitive) == 0 &&
+         t.LogID.trimmed().compare(user.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 bool sourceLoginConnected(const QString& user) {
   const auto& t = g().tran_sorcl;
-  if (!t || !t->isConnected() || user.trimmed().isEmpty()) return false;
-  const bool serverLogin =
-      t->DBMS.contains("ORACLE", Qt::CaseInsensitive) || t->DBMS.startsWith("O7", Qt::CaseInsensitive);
-  return serverLogin && t->ServerName.compare(g().cnt_string, Qt::CaseInsensitive) == 0 &&
-         t->LogID.trimmed().compare(user.trimmed(), Qt::CaseInsensitive) == 0;
+  return t && t->isConnected() && isServerLoginOf(*t, user);
 }
 
 rt::db::Transaction& newSourceTransaction() {

@@ -8,11 +8,6 @@
 namespace rt::db {
 namespace {
 
-bool isServerProfile(const Transaction& t) {
-  const QString dbms = t.DBMS.trimmed().toUpper();
-  return dbms.contains("ORACLE") || dbms.startsWith("O7");
-}
-
 bool holds(Connection& c, const char* catalogue, const QString& table) {
   Result r;
   auto q = c.query(catalogue, {Value(table.toLower())}, r);
@@ -25,7 +20,7 @@ bool holds(Connection& c, const char* catalogue, const QString& table) {
 
 int serverUsers(Transaction& t, const QString& holding, QStringList& users) {
   users.clear();
-  if (!t.isConnected() || !isServerProfile(t))
+  if (!t.isConnected() || !isServerProfile(t.DBMS))
     return t.record(Result::failure("the user list needs a session on a server alias"));
   const QString group = "Servers/" + t.ServerName.trimmed() + "/";
   const QString engine = rt::settings::value(group + "Engine").trimmed().toLower();
