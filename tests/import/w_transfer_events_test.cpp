@@ -204,8 +204,12 @@ TEST_P(TransferEvents, UpdateCodesStopsWithoutTheDistrictsCode) {
 TEST_P(TransferEvents, CheckCompiledCountsTheFlaggedRowsOfTheYear) {
   openTransfer([&](w_transfer& t) {
     // No row flagged: master rows 1, the other tables' rows 0.
-    for (const char* table : {"Tavo2k_Teacher", "Tavo2K_EnrCentXam", "Tavo2K_EnrolAge2"})
-      run(exportFile(), QString("Update ") + table + " Set ChkBit = 0");
+    for (const char* table : {"Tavo2k_Teacher", "Tavo2k_EnrCentXam", "Tavo2k_Incentives",
+                              "Tavo2k_EnrolAge", "Tavo2k_Disability", "Tavo2k_EnrolAge2"}) {
+      auto s = open(exportFile());
+      s->execute(QString("Update ") + table + " Set ChkBit = 0");  // where the source has it
+      s->commit();
+    }
     run(exportFile(), "Update Tavo2k_Master Set ChkBit = 1");
     t.ddlb_yr->setText(" 2010-11 ");
     EXPECT_EQ(result(t, "wf_checkcompiled"), 0);
