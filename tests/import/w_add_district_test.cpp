@@ -124,14 +124,10 @@ const std::vector<Refusal> kRefusals = {
      "VELKA - Save district", "Error in saving district\rRow 1 : "},
 };
 
-class DistrictListRefusal : public ImportFixture,
-                            public ::testing::WithParamInterface<std::tuple<VelkaOn, Refusal>> {
- protected:
-  bool velkaOnPostgres() const override { return std::get<0>(GetParam()) == VelkaOn::PostgreSQL; }
-};
+class DistrictListRefusal : public EitherVelkaCase<Refusal> {};
 
 TEST_P(DistrictListRefusal, NothingIsWrittenAndTheChangesStay) {
-  const Refusal& c = std::get<1>(GetParam());
+  const Refusal& c = param();
   const QStringList before = listVelka("Select DistCd || DistName From VELKA_DISTLIST Order By DistCd");
   ui->onOpen("w_add_district", [&](rt::Window& w) {
     auto& d = static_cast<w_add_district&>(w);
@@ -155,14 +151,7 @@ TEST_P(DistrictListRefusal, NothingIsWrittenAndTheChangesStay) {
   EXPECT_EQ(listVelka("Select DistCd || DistName From VELKA_DISTLIST Order By DistCd"), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Velka, DistrictListRefusal,
-    ::testing::Combine(::testing::Values(VelkaOn::SQLite, VelkaOn::PostgreSQL),
-                       ::testing::ValuesIn(kRefusals)),
-    [](const ::testing::TestParamInfo<std::tuple<VelkaOn, Refusal>>& info) {
-      return std::string(std::get<0>(info.param) == VelkaOn::SQLite ? "SQLite_" : "PostgreSQL_") +
-             std::get<1>(info.param).name;
-    });
+VELKA_CASES_ON_EITHER_VELKA(DistrictListRefusal, kRefusals);
 
 TEST_P(DistrictList, AStatesFirstDistrictTakesATypedCode) {
   rt::settings::setValue("StateCode", "24");

@@ -85,11 +85,7 @@ struct Refusal {
   const char* status;  // st_mess afterwards, nullptr for not looked at
 };
 
-class TransferEventRefusal : public ImportFixture,
-                             public ::testing::WithParamInterface<std::tuple<VelkaOn, Refusal>> {
- protected:
-  bool velkaOnPostgres() const override { return std::get<0>(GetParam()) == VelkaOn::PostgreSQL; }
-};
+class TransferEventRefusal : public EitherVelkaCase<Refusal> {};
 
 const std::vector<Refusal> kRefusals = {
     {"NoYear", [](w_transfer&) {}, {}, "VELKA - Select year",
@@ -117,7 +113,7 @@ const std::vector<Refusal> kRefusals = {
 };
 
 TEST_P(TransferEventRefusal, NothingIsWritten) {
-  const Refusal& c = std::get<1>(GetParam());
+  const Refusal& c = param();
   openTransfer([&](w_transfer& t) {
     if (QString(c.name) == "FailedCount") runVelka("Drop Table VELKA_MASTER");
     c.prepare(t);
@@ -137,14 +133,7 @@ TEST_P(TransferEventRefusal, NothingIsWritten) {
   EXPECT_EQ(readVelka("Select Count(*) From VELKA_PROCESSLOG"), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Velka, TransferEventRefusal,
-    ::testing::Combine(::testing::Values(VelkaOn::SQLite, VelkaOn::PostgreSQL),
-                       ::testing::ValuesIn(kRefusals)),
-    [](const ::testing::TestParamInfo<std::tuple<VelkaOn, Refusal>>& info) {
-      return std::string(std::get<0>(info.param) == VelkaOn::SQLite ? "SQLite_" : "PostgreSQL_") +
-             std::get<1>(info.param).name;
-    });
+VELKA_CASES_ON_EITHER_VELKA(TransferEventRefusal, kRefusals);
 
 TEST_P(TransferEvents, ConnectEventSignsOnAsTheSourceLogin) {
   openTransfer([&](w_transfer& t) {
