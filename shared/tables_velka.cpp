@@ -39,8 +39,9 @@ void addVelkaTables(std::vector<Table>& out) {
                   text("Message", 60)},
                  {"Seq"}});
 
-  // Process status of a year's compilations (1 school reports, 2 village
-  // reports): Data_Modified 1 once the year's data changed since then.
+  // Compilation status, one row per process (1 school reports, 2 village
+  // reports) and year: when it was last compiled, and whether the data
+  // changed since (1) or not (0).
   out.push_back({"VELKA_R_PROCESS", V,
                  {integer("Process_Id"), text("Ac_Year", 7, true), timestamp("Process_Date"),
                   integer("Data_Modified")},
