@@ -71,11 +71,12 @@ void addVelkaTables(std::vector<Table>& out) {
   out.push_back({"VELKA_EduBlock", V, {text("EduBlkCd", 6, true), text("EduBlkName", 35)},
                  {"EduBlkCd"}});
 
-  // School data of a year, one row per school and year.
+  // School data of a year, one row per school and year. Its block and
+  // village codes may be shorter: the clean-up before a compilation
+  // repairs them from the school code.
   out.push_back({"VELKA_KEYVAR", V,
                  {code("SchCd", 11, true), text("Ac_Year", 7, true), code("DistCd", 4, false),
-                  text("DistName", 35), code("BlkCd", 6, false), code("VilCd", 9, false),
-                  text("CluCd", 12),
+                  text("DistName", 35), text("BlkCd", 6), text("VilCd", 9), text("CluCd", 12),
                   text("SchName", 35), integer("SchCat"), integer("SchMgt"), integer("RurUrb"),
                   integer("SchType"), integer("CheckBit", "0")},
                  {"SchCd", "Ac_Year"}});
