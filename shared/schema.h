@@ -11,8 +11,11 @@
 // not fit its column is refused by the database (so by every writer, row by
 // row or set-based), never stored as it came:
 //   - a text longer than its width;
-//   - a code with a structure (district 4, block 6, village 9, school 11
-//     characters) of any other length;
+//   - a district code (4 characters), a school code (11) or the village
+//     code of a village's data (9) of any other length; the block and
+//     village code lists and the key table's block and village codes take
+//     shorter codes too, because the code re-prefixing and the clean-up
+//     before a compilation repair those in place;
 //   - in a whole-number column (Integer, Numeric(n)) a text that is not a
 //     number, a fraction (never rounded) or a number out of its range (n
 //     digits; Integer that of PostgreSQL's integer);

@@ -53,9 +53,9 @@ void addVelkaTables(std::vector<Table>& out) {
                  {code("DistCd", 4, true), text("DistName", 35), text("StatName", 35),
                   text("InitYear", 7), integer("PrLimit"), integer("UprLimit")},
                  {"DistCd"}});
-  out.push_back({"VELKA_BLOCK", V, {code("BlkCd", 6, true), text("BlkName", 35)}, {"BlkCd"}});
+  out.push_back({"VELKA_BLOCK", V, {text("BlkCd", 6, true), text("BlkName", 35)}, {"BlkCd"}});
   out.push_back({"VELKA_VILLAGE", V,
-                 {code("VilCd", 9, true), text("VilName", 35), text("InitYear", 7)},
+                 {text("VilCd", 9, true), text("VilName", 35), text("InitYear", 7)},
                  {"VilCd"}});
   out.push_back({"VELKA_CLUSTER", V,
                  {text("CluCd", 12, true), text("CluName", 35), text("InitYear", 7)},
