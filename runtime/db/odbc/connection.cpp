@@ -7,9 +7,15 @@
 #include "runtime/db/odbc/query.h"
 #include "runtime/db/odbc/writer.h"
 #include "runtime/db/sqlite/connection.h"
+#include "runtime/db/sqlite/query.h"
 
 namespace rt::db::odbc {
 namespace {
+
+bool& directSqliteReads() {
+  static bool direct = true;
+  return direct;
+}
 
 std::string info(SQLHDBC dbc, SQLUSMALLINT what) {
   char buf[512] = {};
@@ -102,14 +108,51 @@ std::unique_ptr<Connection> open(const std::string& connectString, Result& r) {
     r = c->execute(setup, {});
     if (!r.ok()) return nullptr;
   }
+  // The file the driver opened for the data source, as the driver names it.
+  if (directSqliteReads() && &c->dialect() == &sqlite::dialect() && info(dbc, SQL_DBMS_VER).rfind("3.", 0) == 0) {
+    std::unique_ptr<Query> q = c->query("PRAGMA database_list", {}, r);
+    std::vector<Value> row;
+    while (q && q->next(row) == 0)
+      if (row.size() >= 3 && row[1].toText() == "main") c->readFrom(row[2].toText());
+  }
   r = {};
   return c;
 }
 
+void readSqliteFilesDirectly(bool direct) { directSqliteReads() = direct; }
+
 OdbcConnection::OdbcConnection(SQLHENV env, SQLHDBC dbc, std::string dbms)
-    : env_(env), dbc_(dbc), dbms_(std::move(dbms)), dialect_(&dialectFor(dbms_)) {}
+    : env_(env), dbc_(dbc), dbms_(std::move(dbms)), dialect_(&dialectFor(dbms_)) {
+  // A long text cell is read apart with SQLGetData on its bound column,
+  // inside a block at the row SQLSetPos chose.
+  SQLUINTEGER getData = 0;
+  if (succeeded(SQLGetInfo(dbc_, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) &&
+      (getData & SQL_GD_BOUND))
+    blockRows_ = (getData & SQL_GD_BLOCK) ? OdbcQuery::kRowsPerFetch : 1;
+}
+
+void OdbcConnection::readFrom(const std::string& file) {
+  if (file.empty() || reader_) return;
+  sqlite3* db = nullptr;
+  // Read-only, and no session set-up: the file keeps its journal mode and
+  // everything else the data source's owner gave it.
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 10000);
+  // Only a file this library can read replaces the driver's reads.
+  if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return;
+  }
+  reader_ = db;
+}
 
 OdbcConnection::~OdbcConnection() {
+  // v2: statements of queries still alive keep the file open until they end.
+  sqlite3_close_v2(reader_);
   for (Child* c : children_) c->orphan();
   if (inTransaction_) {
     // Whoever wanted the work kept has committed it by now.
@@ -166,6 +209,20 @@ Result OdbcConnection::execute(std::string_view sql, const std::vector<Value>& p
 }
 
 std::unique_ptr<Query> OdbcConnection::query(std::string_view sql, const std::vector<Value>& params, Result& r) {
+  if (reader_ && !inTransaction_) {
+    sqlite3_stmt* lite = nullptr;
+    // A text the file's own library cannot prepare goes to the driver, which
+    // gives its reason as it always did.
+    if (sqlite::prepare(reader_, sql, &lite).ok() && sqlite3_stmt_readonly(lite)) {
+      r = sqlite::bindValues(lite, params, sql, true);
+      if (!r.ok()) {
+        sqlite3_finalize(lite);
+        return nullptr;
+      }
+      return std::make_unique<sqlite::SqliteQuery>(lite, std::string(sql));
+    }
+    sqlite3_finalize(lite);
+  }
   SQLHSTMT st = statement(r);
   if (!st) return nullptr;
   // Values are read at execute, so `params` need not outlive this call.
