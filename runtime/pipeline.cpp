@@ -22,8 +22,8 @@ std::map<QString, PipelineDef>& registry() {
   return defs;
 }
 
-std::function<void()>& afterStartHook() {
-  static std::function<void()> hook;
+std::function<void(const Pipe&)>& afterStartHook() {
+  static std::function<void(const Pipe&)> hook;
   return hook;
 }
 
@@ -84,17 +84,18 @@ std::vector<const PipelineDef*> pipelines() {
   return all;
 }
 
-void Pipe::setAfterStart(std::function<void()> hook) { afterStartHook() = std::move(hook); }
+void Pipe::setAfterStart(std::function<void(const Pipe&)> hook) { afterStartHook() = std::move(hook); }
 
 int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
                 const std::vector<Value>& args) {
   read_ = written_ = errors_ = 0;
   lastError_.clear();
   lastShown_ = 0;
+  args_ = args;
   const int rc = run(src, dst, errors, args);
   if (rc != kPipeOk) written_ = 0;  // rolled back: nothing of this start stays
   show(errors, true);
-  if (afterStartHook()) afterStartHook()();
+  if (afterStartHook()) afterStartHook()(*this);
   return rc;
 }
 
