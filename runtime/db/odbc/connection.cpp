@@ -7,7 +7,7 @@
 #include "runtime/db/odbc/query.h"
 #include "runtime/db/odbc/writer.h"
 #include "runtime/db/sqlite/connection.h"
-#include "runtime/db/sqlite/query.h"
+#include "runtime/db/odbc/file_query.h"
 
 namespace rt::db::odbc {
 namespace {
@@ -148,6 +148,31 @@ void OdbcConnection::readFrom(const std::string& file) {
     return;
   }
   reader_ = db;
+  std::error_code ec;
+  const auto canonical = std::filesystem::canonical(file, ec);
+  readerFile_ = ec ? file : canonical.string();
+}
+
+void OdbcConnection::beforeWriting(std::string_view sql) {
+  if (!reader_) return;
+  // A statement that only reads takes no lock a reader could be in the way of.
+  sqlite3_stmt* st = nullptr;
+  const bool reads = sqlite::prepare(reader_, sql, &st).ok() && sqlite3_stmt_readonly(st);
+  sqlite3_finalize(st);
+  if (!reads) drainReaders();
+}
+
+void OdbcConnection::drainReaders() {
+  if (!reader_) return;
+  // In WAL mode readers and a writer go on side by side.
+  sqlite3_stmt* st = nullptr;
+  bool wal = false;
+  if (sqlite3_prepare_v2(reader_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* mode = sqlite3_column_text(st, 0);
+    wal = mode && std::string(reinterpret_cast<const char*>(mode)) == "wal";
+  }
+  sqlite3_finalize(st);
+  if (!wal) FileQuery::drainAll(readerFile_);
 }
 
 OdbcConnection::~OdbcConnection() {
@@ -194,6 +219,7 @@ Result prepare(SQLHSTMT st, std::string_view sql, const std::vector<Value>& para
 }  // namespace
 
 Result OdbcConnection::execute(std::string_view sql, const std::vector<Value>& params) {
+  beforeWriting(sql);
   Result r;
   Handle st{SQL_HANDLE_STMT, statement(r)};
   if (!st.h) return r;
@@ -219,9 +245,10 @@ std::unique_ptr<Query> OdbcConnection::query(std::string_view sql, const std::ve
         sqlite3_finalize(lite);
         return nullptr;
       }
-      return std::make_unique<sqlite::SqliteQuery>(lite, std::string(sql));
+      return std::make_unique<FileQuery>(lite, std::string(sql), readerFile_);
     }
     sqlite3_finalize(lite);
+    beforeWriting(sql);
   }
   SQLHSTMT st = statement(r);
   if (!st) return nullptr;
@@ -246,6 +273,8 @@ Result OdbcConnection::begin() {
 }
 
 Result OdbcConnection::endTransaction(SQLSMALLINT how, const char* what) {
+  // A reader that began after this session's first write would hold up its commit.
+  if (how == SQL_COMMIT) drainReaders();
   if (!succeeded(SQLEndTran(SQL_HANDLE_DBC, dbc_, how))) return diagnostics(SQL_HANDLE_DBC, dbc_, what);
   inTransaction_ = false;
   if (!succeeded(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))

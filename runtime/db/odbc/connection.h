@@ -87,6 +87,12 @@ class OdbcConnection final : public Connection {
   SQLULEN blockRows() const { return blockRows_; }
   // Opens the read-only session on `file` that queries are read from.
   void readFrom(const std::string& file);
+  // Called before `sql` goes to the driver: when it writes to a file that
+  // is not in WAL mode, the queries still reading the file are drained
+  // first (see file_query.h), so that they cannot hold the write up.
+  void beforeWriting(std::string_view sql);
+  // Drains the queries reading the file unless it is in WAL mode.
+  void drainReaders();
   const Dialect& dialect() const { return *dialect_; }
   // A new statement handle, or null with `r` set.
   SQLHSTMT statement(Result& r);
@@ -104,6 +110,7 @@ class OdbcConnection final : public Connection {
   bool inTransaction_ = false;
   SQLULEN blockRows_ = 0;
   sqlite3* reader_ = nullptr;
+  std::string readerFile_;  // its canonical path
   Binder binder_;
   std::vector<Child*> children_;
 };
