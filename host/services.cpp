@@ -107,6 +107,7 @@ void registerServices() {
                                                    rt::argText(a, 6)));
   });
   registerPipelines();
+  registerDeletions();
   registerMenus();
   // The host numbers the pipelines of a transfer run.
   rt::Pipe::setAfterStart([](const rt::Pipe&) { ++velka::g().pipecounter; });

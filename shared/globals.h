@@ -26,6 +26,12 @@ struct Globals {
   QString gstatcd;                    // state code
   QString gyear;                      // working academic year
   QString sdatemodified;              // the build text shown by the transfer window
+  // Compilation flags, both 0 or 1, reset by each compilation run.
+  // flagerror: a builder of this run has failed (only ever set to 1 by a
+  // builder). flagroll: 1 when the run could not create the rollback segment
+  // the builders would name; empty = null.
+  int flagerror = 0;
+  std::optional<int> flagroll = 0;
 };
 
 Globals& g();
@@ -34,6 +40,13 @@ Globals& g();
 // original's Oracle profile): DBMS "O72 ORACLE v7.2", ServerName and the
 // data source from cnt_string, the user as UserID and LogID.
 void setServerLogin(rt::db::Transaction& t, const QString& user, const QString& password);
+
+// Whether the profile of `t` is a login of `user` on the server named by
+// cnt_string, without regard to case.
+bool isServerLoginOf(const rt::db::Transaction& t, const QString& user);
+// Whether tran_sorcl is a connected login of `user` on the server named by
+// cnt_string (as the source-user dialog leaves it), without regard to case.
+bool sourceLoginConnected(const QString& user);
 
 // Puts a new, unconnected transaction object into tran_sorcl. The object it
 // held is disconnected and freed first, so replacing never leaks a session.
