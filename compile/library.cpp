@@ -2,6 +2,10 @@
 
 #include "compile/builders/builders.h"
 #include "compile/control/f_update.h"
+#include "compile/control/w_compile.h"
+#include "compile/control/w_cycle.h"
+#include "compile/control/w_process.h"
+#include "compile/control/w_recomp.h"
 #include "compile/f_center_screen.h"
 #include "compile/viewer/dw_main_compilation.h"
 #include "compile/viewer/m_report_sel.h"
@@ -20,6 +24,10 @@ void registerLibrary() {
     return {};
   });
   builders::registerAll();
+  rt::app().registerWindow("w_compile", [] { return new w_compile; });
+  rt::app().registerWindow("w_cycle", [] { return new w_cycle; });
+  rt::app().registerWindow("w_recomp", [] { return new w_recomp; });
+  rt::app().registerWindow("w_process", [] { return new w_process; });
   rt::app().registerWindow("w_reporter", [] { return new w_reporter; });
   rt::app().registerMenu("m_report_sel", [](rt::Window* parent) { return m_report_sel(parent); });
   rt::report::registerDefinition(dw_main_compilation());

@@ -22,7 +22,9 @@ w_frame::w_frame() {
   addEntry(data, "TAVO &master items...", "w_user", 2);
 
   QMenu* compile = menuBar()->addMenu("&Compile");
-  addEntry(compile, "&Compile reports...", "w_compile");
+  // The number 0: a number left in the message object by another window
+  // must not make the compilation start by itself.
+  addEntry(compile, "&Compile reports...", "w_compile", 0);
   addEntry(compile, "&Re-compilation...", "w_recomp");
   addEntry(compile, "&Education cycle...", "w_cycle");
 

@@ -211,6 +211,49 @@ bool DropDownListBox::choose(const QString& text) {
 ListBox::ListBox(Window* win, const char* name, const Rect& r, int options)
     : QListWidget(win), sorted_(options & Sorted) {
   init(this, win, name, r);
+  connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (changed_ && row >= 0) changed_(row + 1);
+  });
+  connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) {
+    if (doubleClicked_) doubleClicked_(row(it) + 1);
+  });
+}
+
+int ListBox::deleteItem(int index) {
+  if (index < 1 || index > count()) return -1;
+  const QSignalBlocker block(this);
+  delete takeItem(index - 1);
+  return count();
+}
+
+int ListBox::selectItem(int index) {
+  if (index < 0 || index > count()) return -1;
+  const QSignalBlocker block(this);
+  setCurrentRow(index - 1);
+  if (index == 0) clearSelection();
+  return index;
+}
+
+int ListBox::selectedIndex() const {
+  const QListWidgetItem* it = currentItem();
+  return it && it->isSelected() ? row(it) + 1 : 0;
+}
+
+QString ListBox::selectedItem() const { return itemText(selectedIndex()); }
+
+bool ListBox::choose(int index) {
+  if (!isEnabled() || index < 1 || index > count()) return false;
+  selectItem(index);
+  if (changed_) changed_(index);
+  return true;
+}
+
+bool ListBox::doubleClick(int index) {
+  if (!isEnabled() || index < 1 || index > count()) return false;
+  selectItem(index);
+  if (changed_) changed_(index);
+  if (doubleClicked_) doubleClicked_(index);
+  return true;
 }
 
 int ListBox::addItem(const QString& text) {

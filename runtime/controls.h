@@ -166,9 +166,30 @@ class ListBox : public QListWidget {
   // Number of the first item equal to `text` from item `start` on, or -1.
   int findItem(const QString& text, int start = 0) const;
   QStringList items() const;
+  // Deletes item `index`; the count left, or -1 when out of range.
+  int deleteItem(int index);
+
+  // Selects item `index` (0 selects none) without running the
+  // selection-changed handler; -1 when out of range (selection unchanged).
+  int selectItem(int index);
+  // The selected item's number (0 for none) and text ("" for none).
+  int selectedIndex() const;
+  QString selectedItem() const;
+
+  // The selection-changed handler (argument: the item number) runs when the
+  // operator selects an item; the double-click handler when the operator
+  // double-clicks one.
+  void onSelectionChanged(std::function<void(int)> handler) { changed_ = std::move(handler); }
+  void onDoubleClicked(std::function<void(int)> handler) { doubleClicked_ = std::move(handler); }
+  // As the operator would: selects (or double-clicks) item `index`; false,
+  // doing nothing, when the list is disabled or the item does not exist.
+  bool choose(int index);
+  bool doubleClick(int index);
 
  private:
   bool sorted_;
+  std::function<void(int)> changed_;
+  std::function<void(int)> doubleClicked_;
 };
 
 // A picture from a file; a file that cannot be read shows nothing.

@@ -80,7 +80,8 @@ class UiService {
   virtual int run(const QString& commandLine) = 0;
 
   // Called once a response window is open and the events it posted while
-  // opening have run, inside its modal loop.
+  // opening have run (including any response window they opened, which is
+  // announced and closed first), inside its modal loop.
   virtual void responseWindowOpened(Window& w) {}
 };
 

@@ -4,12 +4,22 @@
 #include <QCloseEvent>
 #include <QMetaObject>
 #include <QPalette>
+#include <QPointer>
 #include <QStatusBar>
 
 #include "runtime/ui.h"
 #include "runtime/units.h"
 
 namespace rt {
+
+namespace {
+// Response windows in their modal loops, innermost last.
+int modalDepth = 0;
+// Response windows whose "opened" notice came while a window they opened
+// was still in its modal loop (their posted start-up opened it), with their
+// depth: each gets its notice when it is the innermost again.
+std::vector<std::pair<QPointer<Window>, int>> pendingOpened;
+}  // namespace
 
 Window::Window(const QString& className, WindowKind kind)
     : QDialog(nullptr), className_(className), kind_(kind) {
@@ -139,13 +149,20 @@ void Window::runOpen() {
   if (closing_) return;  // the open handling closed the window again
   if (kind_ == WindowKind::Response) {
     setModal(true);
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (!closing_) ui().responseWindowOpened(*this);
-        },
-        Qt::QueuedConnection);
+    const int level = ++modalDepth;
+    QMetaObject::invokeMethod(this, [this, level] { announceOpened(level); }, Qt::QueuedConnection);
     exec();
+    --modalDepth;
+    for (auto it = pendingOpened.begin(); it != pendingOpened.end();) {
+      if (it->second != modalDepth) {
+        ++it;
+        continue;
+      }
+      QPointer<Window> w = it->first;
+      const int l = it->second;
+      it = pendingOpened.erase(it);
+      if (w) QMetaObject::invokeMethod(w, [w, l] { if (w) w->announceOpened(l); }, Qt::QueuedConnection);
+    }
   } else {
     // A window opened from a modal one belongs to it; otherwise the modal
     // window would keep the operator from using it.
@@ -153,6 +170,15 @@ void Window::runOpen() {
       setParent(modal, windowFlags());
     show();
   }
+}
+
+void Window::announceOpened(int level) {
+  if (closing_) return;
+  if (modalDepth > level) {
+    pendingOpened.emplace_back(this, level);
+    return;
+  }
+  ui().responseWindowOpened(*this);
 }
 
 void Window::closeWindow() {

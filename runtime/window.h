@@ -99,6 +99,9 @@ class Window : public QDialog {
   void declareFunction(const QString& name, Function f);
 
   void reject() override;
+  // Tells the user-interface service that the response window at modal
+  // depth `level` is open, once no window it opened is still modal.
+  void announceOpened(int level);
   void closeEvent(QCloseEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;

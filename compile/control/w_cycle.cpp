@@ -1,0 +1,67 @@
+#include "compile/control/w_cycle.h"
+
+#include "runtime/app.h"
+#include "runtime/ui.h"
+#include "shared/globals.h"
+
+namespace rollup {
+
+w_cycle::w_cycle() : rt::Window("w_cycle", rt::WindowKind::Response) {
+  setTitle("State Education Cycle");
+  setBackground(QColor(192, 192, 192));
+  setUnitGeometry(600, 500, 1500, 700);
+
+  using rt::Rect;
+  gb_1 = new rt::GroupBox(this, "gb_1", "Select Education Cycle", Rect{55, 30, 1380, 400});
+  st_1 = new rt::StaticText(this, "st_1", "Primary Education cycle", Rect{110, 120, 580, 64});
+  st_2 = new rt::StaticText(this, "st_2", "Elementary Education cycle", Rect{790, 120, 580, 64});
+  ddlb_pr = new rt::DropDownListBox(this, "ddlb_pr", Rect{110, 200, 560, 300});
+  ddlb_upr = new rt::DropDownListBox(this, "ddlb_upr", Rect{790, 200, 560, 300});
+  cb_ok = new rt::CommandButton(this, "cb_ok", "&Ok", Rect{250, 490, 343, 100});
+  cb_cancel = new rt::CommandButton(this, "cb_cancel", "Cancel", Rect{850, 490, 343, 100});
+  gb_1->lower();
+  ddlb_pr->addItem("Four Year");
+  ddlb_pr->addItem("Five Year");
+  ddlb_upr->addItem("Seven Year");
+  ddlb_upr->addItem("Eight Year");
+  setTabStops({ddlb_pr, ddlb_upr, cb_ok, cb_cancel});
+
+  cb_ok->onClicked([this] { cb_ok_clicked(); });
+  cb_cancel->onClicked([this] { cb_cancel_clicked(); });
+}
+
+void w_cycle::onOpen() {
+  ddlb_pr->selectItem(1);
+  ddlb_upr->selectItem(1);
+}
+
+void w_cycle::cb_ok_clicked() {
+  auto& g = velka::g();
+  if (rt::messageBox(g.gmodname + " - State Education cycle",
+                     "Are you to update the Education Cycle of the state ?", rt::Icon::Question,
+                     rt::Buttons::YesNo, 1) != 1)
+    return;
+  const int tprlimit = ddlb_pr->text().trimmed() == "Four Year" ? 4 : 5;
+  const int tuprlimit = ddlb_upr->text().trimmed() == "Seven Year" ? 7 : 8;
+  if (!g.tran_orcl) return;
+  rt::db::Transaction& t = *g.tran_orcl;
+  // Both tables hold the one cycle of the state: they change together.
+  int rc = t.execute("UPDATE VELKA_CYCLE SET PrLimit = ?, UprLimit = ?", {tprlimit, tuprlimit});
+  if (rc == 0) rc = t.execute("UPDATE VELKA_DISTRICT SET PrLimit = ?, UprLimit = ?", {tprlimit, tuprlimit});
+  if (rc == 0) rc = t.commit();
+  if (rc != 0) {
+    const QString reason = t.SQLErrText;
+    t.rollback();
+    rt::messageBox(g.gmodname + " - State Education cycle",
+                   "The education cycle could not be updated: " + reason, rt::Icon::StopSign);
+    return;
+  }
+  closeWindow();
+}
+
+void w_cycle::cb_cancel_clicked() {
+  if (rt::Window* compile = rt::app().window("w_compile")) compile->callFunction("wf_cancel");
+  closeWindow();
+}
+
+}  // namespace rollup
