@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "compile/control/w_compile.h"
+#include "compile/control/write_all.h"
 #include "compile/rollback_segment.h"
 #include "runtime/app.h"
 #include "runtime/ui.h"
@@ -189,14 +190,7 @@ void w_compile::ue_compile_school() {
         rc = t.execute("UPDATE VELKA_R_PROCESS SET Process_Date = Current_Timestamp, Data_Modified = 0 "
                        "WHERE Process_Id = 1 AND Ac_Year = ?",
                        {year});
-      if (rc == 0) rc = t.commit();
-      if (rc != 0) {
-        const QString reason = t.SQLErrText;
-        t.rollback();
-        rt::messageBox("Compilation Process Update Error", reason, rt::Icon::StopSign);
-      } else {
-        marked = true;
-      }
+      marked = commitOrReport(t, rc, "Compilation Process Update Error", "") == 0;
     }
     st_1->setText(elapsedText(clock));
     rt::setPointer(rt::Pointer::Arrow);
@@ -259,15 +253,7 @@ void w_compile::ue_compile_village() {
                  : t.execute("UPDATE VELKA_R_PROCESS SET Process_Date = Current_Timestamp, "
                              "Data_Modified = 0 WHERE Process_Id = 2 AND Ac_Year = ?",
                              {tyear});
-      if (rc == 0) rc = t.commit();
-      if (rc != 0) {
-        const QString reason = t.SQLErrText;
-        t.rollback();
-        rt::messageBox("R E P O R T S ", "Compilation Process Status Error. " + reason,
-                       rt::Icon::StopSign);
-      } else {
-        stamped = true;
-      }
+      stamped = commitOrReport(t, rc, "R E P O R T S ", "Compilation Process Status Error. ") == 0;
     } else if (!ran) {
       t.rollback();
     }

@@ -1,5 +1,6 @@
 #include "compile/control/w_cycle.h"
 
+#include "compile/control/write_all.h"
 #include "runtime/app.h"
 #include "runtime/ui.h"
 #include "shared/globals.h"
@@ -48,15 +49,9 @@ void w_cycle::cb_ok_clicked() {
   // Both tables hold the one cycle of the state: they change together.
   int rc = t.execute("UPDATE VELKA_CYCLE SET PrLimit = ?, UprLimit = ?", {tprlimit, tuprlimit});
   if (rc == 0) rc = t.execute("UPDATE VELKA_DISTRICT SET PrLimit = ?, UprLimit = ?", {tprlimit, tuprlimit});
-  if (rc == 0) rc = t.commit();
-  if (rc != 0) {
-    const QString reason = t.SQLErrText;
-    t.rollback();
-    rt::messageBox(g.gmodname + " - State Education cycle",
-                   "The education cycle could not be updated: " + reason, rt::Icon::StopSign);
-    return;
-  }
-  closeWindow();
+  if (commitOrReport(t, rc, g.gmodname + " - State Education cycle",
+                     "The education cycle could not be updated: ") == 0)
+    closeWindow();
 }
 
 void w_cycle::cb_cancel_clicked() {

@@ -1,5 +1,6 @@
 #include "compile/control/w_recomp.h"
 
+#include "compile/control/write_all.h"
 #include "runtime/app.h"
 #include "runtime/ui.h"
 #include "shared/globals.h"
@@ -170,14 +171,8 @@ int w_recomp::mark() {
     }
   }
   if (rc == 0) rc = t.execute("UPDATE VELKA_R_PROCESS SET Data_Modified = 1 WHERE Ac_Year = ?", {iac_year});
-  if (rc == 0) rc = t.commit();
-  if (rc != 0) {
-    const QString reason = t.SQLErrText;
-    t.rollback();
-    rt::messageBox(velka::g().gmodname + " - School reports re-compilation",
-                   "The year could not be marked for compilation: " + reason, rt::Icon::StopSign);
-  }
-  return rc;
+  return commitOrReport(t, rc, velka::g().gmodname + " - School reports re-compilation",
+                        "The year could not be marked for compilation: ");
 }
 
 void w_recomp::cb_update_clicked() {

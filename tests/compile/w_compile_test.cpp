@@ -50,6 +50,13 @@ class Windows : public CompileTest {
       rt::app().registerFunction(b.name, [this, b](const std::vector<rt::Arg>& a) -> rt::Arg {
         calls << b.name;
         if (b.name == throwing) throw std::runtime_error("the disk is full");
+        if (b.name == reentering) {
+          // The operator clicks again while the run works.
+          auto* w = static_cast<w_compile*>(rt::app().window("w_compile"));
+          EXPECT_FALSE(w->cb_proceed->press());
+          w->triggerEvent("ue_compile_school");
+          w->triggerEvent("ue_compile_village");
+        }
         return rollup::builders::run(b, rt::argText(a, 0));
       });
     }
@@ -100,7 +107,8 @@ class Windows : public CompileTest {
   }
 
   QStringList calls;
-  QString throwing;
+  QString throwing;    // this builder throws
+  QString reentering;  // while this builder works, the run is started again
 };
 
 TEST_P(Windows, SchoolRunCallsEveryBuilderOnceInOrderAndMarksTheYear) {
@@ -143,6 +151,15 @@ TEST_P(Windows, SchoolRunCallsEveryBuilderOnceInOrderAndMarksTheYear) {
   EXPECT_TRUE(calls.isEmpty());
   EXPECT_EQ(ui->texts(), (QStringList{"Are you sure to compile the data for year : '2008-09'  ?",
                                       "The data is already compiled for the year : '2008-09'!"}));
+}
+
+TEST_P(Windows, ARunCannotBeStartedAgainWhileItWorks) {
+  if (!ready()) return;
+  reentering = "f_ts_bed";
+  compileSchools();
+  EXPECT_EQ(calls, kSchoolCalls);
+  EXPECT_EQ(ui->boxes.size(), 2u);  // one confirmation, one closing message
+  EXPECT_EQ(uncompiled(), "0");
 }
 
 TEST_P(Windows, AFailingBuilderLeavesTheYearToCompileAndSaysSo) {
