@@ -52,6 +52,11 @@ Result notFound() {
 
 }  // namespace
 
+bool isServerProfile(const QString& dbms) {
+  const QString d = dbms.trimmed().toUpper();
+  return d.contains("ORACLE") || d.startsWith("O7");
+}
+
 void Into::assign(const Value& v) const {
   switch (kind_) {
     case K::QStr: *static_cast<QString*>(p_) = v.toQString(); break;
@@ -111,7 +116,7 @@ std::unique_ptr<Connection> openServer(const Transaction& t, Result& r) {
 
 std::unique_ptr<Connection> openProfile(const Transaction& t, Result& r) {
   const QString dbms = t.DBMS.trimmed().toUpper();
-  if (dbms.contains("ORACLE") || dbms.startsWith("O7")) return openServer(t, r);
+  if (isServerProfile(dbms)) return openServer(t, r);
   if (dbms == "ODBC") {
     const QString cs = dbParm(t.DBParm, "Connectstring");
     if (cs.isEmpty()) {
@@ -303,6 +308,26 @@ std::unique_ptr<Query> Transaction::query(const QString& sql, const std::vector<
   std::unique_ptr<Query> q = conn_->query(str(sql), params, r);
   record(r);
   return q;
+}
+
+QStringList Transaction::missingChecks(const QString& table, const std::vector<Check>& checks) {
+  QStringList out;
+  if (!conn_) {
+    notConnected();
+    return out;
+  }
+  for (const std::string& name : conn_->missingChecks(str(table), checks))
+    out << QString::fromStdString(name);
+  return out;
+}
+
+int Transaction::addChecks(const QString& table, const std::vector<Check>& checks) {
+  if (!conn_) return notConnected();
+  if (conn_->inTransaction()) {
+    const Result c = conn_->commit();
+    if (!c.ok()) return record(c);
+  }
+  return record(conn_->addChecks(str(table), checks));
 }
 
 QString Transaction::identity() const {

@@ -73,6 +73,10 @@ class Into {
   void* p_;
 };
 
+// Whether a DBMS names the server-alias profile (any DBMS naming ORACLE or
+// beginning with "O7", without regard to case).
+bool isServerProfile(const QString& dbms);
+
 class Transaction {
  public:
   Transaction() = default;
@@ -126,6 +130,12 @@ class Transaction {
   // A streamed query for bulk readers (the pipeline). Null on failure, with
   // SQLCode -1 and the reason set.
   std::unique_ptr<Query> query(const QString& sql, const std::vector<Value>& params = {});
+
+  // CHECK constraints of an existing table (see Connection::addChecks):
+  // the names of `checks` the table lacks, and adding them (commits first
+  // what is pending, as a data-definition statement does).
+  QStringList missingChecks(const QString& table, const std::vector<Check>& checks);
+  int addChecks(const QString& table, const std::vector<Check>& checks);
 
   // Names the database and schema this session works on (see
   // Connection::identity). Empty when not connected.

@@ -11,19 +11,11 @@
 // in a process of its own (this program again, with --child), so the peak
 // resident memory wait4() reports is that side's alone. After both sides
 // the builders' tables must hold exactly the reference's rows.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,20 +27,15 @@
 #include "runtime/ui_scripted.h"
 #include "shared/globals.h"
 #include "shared/schema.h"
+#include "tools/bench/common.h"
 #include "tools/bench/compile_bench.h"
 #include "tools/sample/state.h"
-
-extern char** environ;
 
 namespace velka::bench::compile {
 namespace {
 
 using rt::db::Transaction;
 using rt::db::Value;
-
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // `target` names a database: a file path for SQLite, "pg" for the server of
 // VELKA_BENCH_PG.
@@ -209,43 +196,19 @@ struct Outcome {
   long peakKiB = 0;
 };
 
+// Runs one side in a child; its line is three tab-separated fields, or
+// "error" and the reason.
 Outcome spawn(const std::string& what, const std::string& target, int schools) {
   Outcome o;
-  int fds[2];
-  if (pipe(fds) != 0) return o.error = "pipe failed", o;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addclose(&actions, fds[1]);
-  std::vector<std::string> args = {"velka-compile-bench", "--child", what, target, std::to_string(schools)};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    return o.error = "cannot start a child", o;
-  }
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0) out.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  rusage ru{};
-  while (wait4(pid, &status, 0, &ru) < 0 && errno == EINTR) {
-  }
-  o.peakKiB = ru.ru_maxrss;
+  const ChildRun run = runSelf({"velka-compile-bench", "--child", what, target, std::to_string(schools)});
+  o.peakKiB = run.peakKiB;
+  std::string out = run.out;
   while (!out.empty() && out.back() == '\n') out.pop_back();
+  if (!run.error.empty()) return o.error = run.error, o;
   if (out.rfind("error\t", 0) == 0) return o.error = out.substr(6), o;
   const std::size_t t1 = out.find('\t'), t2 = t1 == std::string::npos ? t1 : out.find('\t', t1 + 1);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || t2 == std::string::npos)
-    return o.error = "the child ended without a result (status " + std::to_string(status) + ")", o;
+  if (!run.exitedOk || t2 == std::string::npos)
+    return o.error = "the child ended without a result (status " + std::to_string(run.status) + ")", o;
   o.first = out.substr(0, t1);
   o.second = out.substr(t1 + 1, t2 - t1 - 1);
   o.third = out.substr(t2 + 1);
@@ -278,17 +241,13 @@ int main(int argc, char** argv) {
   int schools = 20000, repeat = 3;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
-    else {
-      std::string s = argv[i];
-      s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ',' || c == '_'; }), s.end());
-      schools = std::max(900, std::atoi(s.c_str()));
-    }
+    else if (const long long n = parseCount(argv[i]); n > 0)
+      schools = static_cast<int>(std::max(900LL, n));
+    else
+      return std::fprintf(stderr, "usage: velka-compile-bench [schools] [--repeat N]\n"), 2;
   }
-  const char* dirEnv = std::getenv("VELKA_BENCH_DIR");
-  const std::filesystem::path dir =
-      dirEnv ? std::filesystem::path(dirEnv)
-             : std::filesystem::temp_directory_path() / ("velka-compile-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const WorkDir dir("velka-compile-bench");
+  if (dir.path().empty()) return std::fprintf(stderr, "cannot make a folder for the database files\n"), 1;
   std::vector<std::string> targets{"sqlite"};
   if (std::getenv("VELKA_BENCH_PG")) targets.push_back("pg");
   else std::printf("VELKA_BENCH_PG is not set: PostgreSQL is skipped.\n");
@@ -300,8 +259,8 @@ int main(int argc, char** argv) {
       Row row;
       row.engine = engine == "pg" ? "PostgreSQL" : "SQLite";
       for (int r = 0; r < repeat && row.error.empty(); ++r) {
-        const std::string target = engine == "pg" ? "pg" : (dir / ("state-" + std::to_string(size) + ".db")).string();
-        if (engine != "pg") std::filesystem::remove(target);
+        const std::string target = engine == "pg" ? "pg" : dir.path() + "/state-" + std::to_string(size) + ".db";
+        if (engine != "pg") removeDatabaseFile(target);
         const Outcome prepared = spawn("prepare", target, size);
         if (!prepared.error.empty()) { row.error = "prepare: " + prepared.error; break; }
         row.schools = std::atoi(prepared.first.c_str());
@@ -334,9 +293,9 @@ int main(int argc, char** argv) {
       continue;
     }
     const double b = median(r.builders), f = median(r.reference);
-    std::printf("%-11s %8d %10lld %9.3fs %9.3fs %6.2fx %9ld KiB %9ld KiB%s\n", r.engine.c_str(), r.schools, r.rows, b, f,
-                f > 0 ? b / f : 0, r.builderPeak, r.referencePeak, f > 0 && b / f > 2.0 ? "  (over the 2x target)" : "");
+    std::printf("%-11s %8s %10s %9.3fs %9.3fs %6.2fx %12s %12s%s\n", r.engine.c_str(), grouped(r.schools).c_str(),
+                grouped(r.rows).c_str(), b, f, f > 0 ? b / f : 0, mib(r.builderPeak).c_str(),
+                mib(r.referencePeak).c_str(), f > 0 && b / f > 2.0 ? "  (over the 2x target)" : "");
   }
-  if (!dirEnv) std::filesystem::remove_all(dir);
   return ok ? 0 : 1;
 }
