@@ -234,6 +234,7 @@ double median(std::vector<double> v) {
 }  // namespace velka::bench::compile
 
 int main(int argc, char** argv) {
+  using namespace velka::bench;
   using namespace velka::bench::compile;
   QCoreApplication app(argc, argv);
   if (argc == 5 && std::strcmp(argv[1], "--child") == 0) return child(argv[2], argv[3], std::atoi(argv[4]));
