@@ -24,8 +24,16 @@ void countRows(const StepWindow& w, const char* table, bool yearOnly, long long&
       QString("Select Count(*) From ") + table + (yearOnly ? " Where Ac_Year = ?" : "");
   std::vector<rt::db::Value> values;
   if (yearOnly) values.push_back(w.year);
-  long long n = tot_rows;
-  if (g().tran_sorcl->selectInto(sql, values, {n}) == 0) tot_rows = n;
+  long long n = 0;
+  rt::db::Transaction& sorcl = *g().tran_sorcl;
+  if (sorcl.selectInto(sql, values, {n}) == 0) {
+    tot_rows = n;
+    return;
+  }
+  tot_rows = 0;
+  const QString line = QString("Counting the rows of ") + table + " failed : " + sorcl.SQLErrText;
+  if (w.lb_1) w.lb_1->addItem(line);
+  if (w.log) w.log(line);
 }
 
 namespace {
@@ -43,6 +51,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
   rt::db::Transaction& orcl = *G.tran_orcl;
   rt::Pipe i_pipe;
   std::vector<char> succeeded(steps.size(), 0);
+  bool groupFailed = false;
   StepsOutcome out;
 
   auto resetCounters = [&] {
@@ -63,9 +72,14 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (s.after > 0 && !succeeded[s.after - 1]) continue;
     if (s.gate == Gate::NewFormat && !G.newdcf) continue;
     if (s.box && !boxTicked(w.window, s.box)) continue;
+    if (s.flags & kSummary) {
+      if (!groupFailed && s.listLabel) w.lb_1->addItem(successLine(s.listLabel));
+      continue;
+    }
 
     if ((s.flags & kCreateTablesFirst) && w.createTables) w.createTables();
     const bool counted = s.count != nullptr;
+    if (s.show == ShowCount::BeforeCount) showCount();
     if (counted) countRows(w, s.count, s.flags & kYearCount, tot_rows);
     if (s.show == ShowCount::Always || (s.show == ShowCount::IfCounted && counted)) showCount();
     if (s.reset == Reset::Before || s.reset == Reset::BeforeAndAfterSuccess) resetCounters();
@@ -93,6 +107,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
 
     if (istart != 1) {
       ++out.failures;
+      if (s.flags & kGroupFailure) groupFailed = true;
       if (w.failed) w.failed(s.check ? QString(s.check) : QString(name ? name : ""));
       if (s.check && w.check && (s.record == Record::Both || s.record == Record::FailureOnly))
         w.check(s.check, 1, tot_rows);
