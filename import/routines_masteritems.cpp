@@ -50,9 +50,11 @@ int w_transfer::wf_transfer_masteritems() {
   for (size_t loop_cntr = 1; loop_cntr <= lists.size(); ++loop_cntr) {
     const QString d = lists[loop_cntr - 1].tblnmdesc;
     const QString p = lists[loop_cntr - 1].tblnm;
+    // pipecounter advances after each start: the progress text shows the
+    // number this start gets, which its list line shows too.
     st_mess->setText("Exporting " + d + " " + QString::number(loop_cntr) + " of " +
-                     QString::number(lists.size()) + " : " + QString::number(G.pipecounter) + "/" +
-                     QString::number(G.totpipe));
+                     QString::number(lists.size()) + " : " + QString::number(G.pipecounter + 1) +
+                     "/" + QString::number(G.totpipe));
     const bool exportFile = G.gi_sourcedb.has_value() && *G.gi_sourcedb == 0;
     i_pipe.dataobject = exportFile ? p + "_Db" : p;
     const int istart = i_pipe.start(*G.tran_sorcl, *G.tran_orcl, dw_error);

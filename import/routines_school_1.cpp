@@ -36,6 +36,11 @@ constexpr const char* kMedium = "VELKA_ENRMEDINSTR";
 // the incentive summary line. Blocks B and C: repeaters and age grades, each
 // with its own count. Block D: the two medium-of-instruction chains, which
 // report the disability count, and the disability stages.
+// A classes 9 to 12 stage writes its table with the stage it completes as
+// one unit (twinOf: it starts right after that one and is recorded in its
+// own place). The medium-of-instruction chains are not paired slot by slot:
+// each chain runs through on its own, and its status row says whether it
+// arrived whole.
 const std::vector<YearBlock>& yearBlocks() {
   static const std::vector<YearBlock> blocks = {
       {{.names = PipeNames::bySource("P_velka_enrolment"),
@@ -63,6 +68,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT (9 - 12)' data  ",
         .logLabel = "Enrolment data (Class 9-12) - ",
         .listLabel = "Enrolment data (Class 9 - 12)- ",
+        .twinOf = 1,
         .flags = kStage,
         .show = ShowCount::AfterCheck,
         .reset = Reset::None},
@@ -82,6 +88,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .errorLine = "Examination result data - Error",
         .logLabel = "Exam Result data (Class 9 - 12) - ",
         .listLabel = "Exam result data (Class 9 - 12) - ",
+        .twinOf = 4,
         .flags = kStage},
        {.names = PipeNames::bySource("P_velka_pincentives"),
         .progress = "Transferring primary incentives : ",
@@ -106,6 +113,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'PRIMARY INCENTIVES' (9 - 12) data  ",
         .logLabel = "Primary Incentives (9 - 12) data - ",
         .listLabel = "Pr. Incentives (9-12) data - ",
+        .twinOf = 6,
         .flags = kIncentive,
         .reset = Reset::BeforeAndAfterSuccess},
        {.names = PipeNames::bySource("P_velka_uincentives"),
@@ -132,6 +140,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'UPPER PRIMARY INCENTIVES' (9 - 12) data  ",
         .logLabel = "Upper Primary Incentives (9 - 12) data - ",
         .listLabel = "Up. Pr. Incentives (9 - 12) data - ",
+        .twinOf = 9,
         .flags = kIncentive,
         .reset = Reset::None}},
 
@@ -152,6 +161,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .errorLine = "Repeaters data - Error",
         .logLabel = "Repeaters (9 - 12) data - ",
         .listLabel = "Repeaters (9 - 12) data - ",
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::None}},
 
@@ -172,6 +182,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .errorLine = "Enrolment by age data - Error",
         .logLabel = "Enrolment by Age (9 - 12) data - ",
         .listLabel = "Enrolment by age (9 - 12) data - ",
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::None}},
 
@@ -352,6 +363,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .errorLine = "Children with disability (9 - 12) - Error",
         .logLabel = "Children with Disability (9 - 12) - ",
         .listLabel = "Disability (9 - 12) data - ",
+        .twinOf = 15,
         .flags = kStage,
         .reset = Reset::None}},
   };
