@@ -37,10 +37,31 @@ struct Dialect {
   bool truncateAsDelete;
   const char* noPublicSynonym;
   const char* noModify;
-  // Statements every new session of this kind runs first (journal mode,
+  // Statements every new session of this kind runs first (durability,
   // foreign keys); a session that cannot run them is not opened.
   std::vector<const char*> sessionSetup = {};
+  // A column takes any value whatever its declared type (SQLite): the type
+  // is kept by a CHECK constraint (typeCheck).
+  bool untypedColumns = false;
+  // Numeric(p) rounds a fraction (PostgreSQL): a whole number of p digits
+  // is declared Numeric, and its check refuses a fraction.
+  bool numericRounds = false;
 };
+
+// What a column holds, for the checks that keep its declared type.
+enum class ValueKind { Text, Whole, Real, Date };
+// The type `d` declares for a whole number of `digits` digits.
+std::string wholeNumberType(const Dialect& d, int digits);
+// The CHECK expression by which `d`'s engine refuses in `column` a value
+// that does not fit `kind` and `width` (the characters of a text, the
+// digits of a whole number; 0: none, a whole number then being an integer
+// of PostgreSQL's range), as a typed column of the server would: empty
+// where the declared type refuses it itself. On an engine of untyped
+// columns, Create Table texts sent for immediate execution get these checks
+// for their Varchar2(n), Number(p) and Number columns too.
+std::string typeCheck(const Dialect& d, std::string_view column, ValueKind kind, int width);
+// The dialect of an engine's own sessions (pass-through for ODBC).
+const Dialect& dialectOf(Engine e);
 
 // Sends every text as it is (an ODBC source of an unknown kind).
 const Dialect& passThroughDialect();
@@ -76,18 +97,21 @@ std::string dollarPlaceholders(std::string_view sql);
 Result checkWriteLayout(const WriteSpec& layout);
 // INSERT INTO t (c, ...) VALUES (?, ...)
 std::string insertStatement(const WriteSpec& layout);
-// ON CONFLICT (key) DO UPDATE SET c = excluded.c for every non-key column
-// (DO NOTHING when all columns are key).
+// ON CONFLICT (key) DO UPDATE SET c = excluded.c for every column an
+// existing row takes (DO NOTHING when there is none).
 std::string conflictClause(const WriteSpec& layout);
 // The insert followed by the conflict clause.
 std::string upsertStatement(const WriteSpec& layout);
 // "a, b, c"
 std::string nameList(const std::vector<std::string>& names);
-// UPDATE t SET c = ?, ... WHERE k = ? AND ... : values are the non-key
-// cells in column order, then the key cells in key order. When every column
-// is key it sets the first key to itself, so the row count still tells
-// whether the row exists.
+// UPDATE t SET c = ?, ... WHERE k = ? AND ... : values are the cells an
+// existing row takes in column order, then the key cells in key order. When
+// there is none it sets the first key to itself, so the row count still
+// tells whether the row exists.
 std::string updateByKeyStatement(const WriteSpec& layout);
+// Whether an Upsert updates `column` of an existing row: neither key nor
+// insert-only.
+bool updatesExisting(const WriteSpec& layout, const std::string& column);
 
 // A table or column name a writer may put into a statement text: letters,
 // digits, _ $ # and dots between parts, or one double-quoted name. Writers
