@@ -1,7 +1,7 @@
 // The transfer driver (the Transfer button) and the transfer log file.
 #include <QDir>
-#include <QStandardPaths>
 
+#include "import/log_folder.h"
 #include "import/w_transfer.h"
 #include "runtime/app.h"
 #include "runtime/files.h"
@@ -16,9 +16,7 @@ namespace dataload {
 using rt::db::Transaction;
 
 QString w_transfer::logFileName(const QString& district, const QDate& day) {
-  QString folder = rt::settings::path("LogFolder");
-  if (folder.isEmpty())
-    folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/logs";
+  const QString folder = logFolder();
   QDir().mkpath(folder);
   // The district name is one file-name component: nothing in it may lead
   // out of the log folder or be refused by the file system.

@@ -213,6 +213,22 @@ TEST_F(DistrictMatch, BrokenExportFileIsReportedAndNothingIsWritten) {
   EXPECT_EQ(readVelka("Select Count(*) From VELKA_DISTLIST"), "11");
 }
 
+// Connecting a missing export file would leave an empty one behind and speak
+// of a missing table.
+TEST_F(DistrictMatch, MissingExportFileIsNamedAndNotCreated) {
+  QFile::remove(exportFile());
+  openMap([&](w_map& m) {
+    EXPECT_FALSE(m.cb_next->isEnabled());
+    EXPECT_EQ(m.st_mess->text(), "Failed to connect to oracle");
+  });
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->last().title, "VELKA - Connect to oracle");
+  EXPECT_EQ(ui->last().text, "Error in oracle connection : the district's export file \"" +
+                                 exportFile() +
+                                 "\" named by the data source TavoXprt does not exist.");
+  EXPECT_FALSE(QFile::exists(exportFile()));
+}
+
 // The source must never be the state database: rebuilding its district list
 // there would drop the state's own list.
 TEST_F(DistrictMatch, RebuildRefusesTheVelkaDatabaseAsSource) {

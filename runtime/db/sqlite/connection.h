@@ -2,6 +2,8 @@
 // SQLite sessions (libsqlite3). One file is one database; a session opens
 // it in WAL mode with a 10 s busy timeout, and write transactions begin
 // IMMEDIATE so two writers queue up instead of failing on upgrade.
+// CURRENT_DATE, CURRENT_TIME and CURRENT_TIMESTAMP give the machine's local
+// time (SQLite's own are UTC), as a server gives its own.
 
 #include <memory>
 #include <string>
