@@ -141,7 +141,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   RollbackGuard guard{dst};
 
   std::vector<Value> scope;
-  if (!def->scope.isEmpty()) {
+  if (!def->scope.isEmpty() || def->finish) {
     if (!def->scopeValues.isEmpty()) {
       auto q = src.query(def->scopeValues, valuesFor(def->scopeValues, args));
       if (!q) return fail(kPipeSourceError, src.SQLErrText);
@@ -164,7 +164,8 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     return fail(tableExists(dst, def->table) ? kPipeDestinationError : kPipeTableMissing, why);
   }
 
-  auto q = src.query(def->source, args);
+  const std::vector<Value> sourceArgs = valuesFor(def->source, args);
+  auto q = src.query(def->source, sourceArgs);
   if (!q) return fail(kPipeSourceError, src.SQLErrText);
   if (q->columnCount() != def->columns.size())
     return fail(kPipeColumnMismatch,
@@ -228,7 +229,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     dst.rollback();
     dst.beginWrite();
     if (deleteScope() == 0) {
-      auto again = src.query(def->source, args);
+      auto again = src.query(def->source, sourceArgs);
       auto one = dst.connection()->rowByRowWriter(layout);
       if (again && one->begin().ok()) {
         while (again->next(row) == 0) {
@@ -249,6 +250,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
                 QString("%1 rows could not be written into %2").arg(errors_).arg(def->table));
   }
   if (!r.ok()) return fail(kPipeDestinationError, QString::fromStdString(r.text));
+  if (def->finish && def->finish(dst, scope) != 0) return fail(kPipeDestinationError, dst.SQLErrText);
   if (dst.commit() != 0) return fail(kPipeDestinationError, dst.SQLErrText);
   guard.armed = false;
   return kPipeOk;
