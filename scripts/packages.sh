@@ -1,7 +1,7 @@
 # Installs the Debian packages the build, the application and the tests
 # need, only those that are missing. Sourced by scripts/run and scripts/test.
 velka_packages=(build-essential cmake pkg-config qt6-base-dev libsqlite3-dev sqlite3 libpq-dev
-  unixodbc-dev unixodbc odbcinst libsqliteodbc googletest libgtest-dev postgresql xvfb xauth)
+  unixodbc-dev unixodbc odbcinst libsqliteodbc odbc-postgresql googletest libgtest-dev postgresql xvfb xauth)
 
 velka_install_packages() {
   local missing=()

@@ -40,6 +40,11 @@ struct Dialect {
   // Statements every new session of this kind runs first (journal mode,
   // foreign keys); a session that cannot run them is not opened.
   std::vector<const char*> sessionSetup = {};
+  // One text naming the server, database and schema a session works on,
+  // the same however the session was opened (native or ODBC, socket or
+  // network, by any host name); null where the engine's sessions say it
+  // otherwise (an SQLite file is named by the file itself).
+  const char* identityQuery = nullptr;
 };
 
 // Sends every text as it is (an ODBC source of an unknown kind).

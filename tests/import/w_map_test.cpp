@@ -3,9 +3,12 @@
 // server folder, the district export is reached through ODBC.
 #include "import/w_map.h"
 
+#include <unistd.h>
+
 #include "runtime/app.h"
 #include "shared/globals.h"
 #include "tests/import/import_fixture.h"
+#include "tools/sample/sample.h"
 
 namespace velka::test {
 namespace {
@@ -242,6 +245,20 @@ TEST_F(DistrictMatch, RebuildRefusesTheVelkaDatabaseAsSource) {
             "EASTVALE");
 }
 
+// However the export's data source reaches the state database: here a
+// hard link to its file, under the export's name.
+TEST_F(DistrictMatch, RebuildRefusesTheVelkaDatabaseReachedThroughTheExportsDataSource) {
+  QFile::remove(exportFile());
+  ASSERT_EQ(::link((serverFolder() + "/velka.db").toLocal8Bit().constData(),
+                   exportFile().toLocal8Bit().constData()),
+            0);
+  openMap([&](w_map& m) { EXPECT_FALSE(m.cb_next->isEnabled()); });
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->last().title, "VELKA - Source district list");
+  EXPECT_EQ(readVelka("Select Count(*) From VELKA_DISTLIST"), "11");
+  QFile::remove(exportFile());
+}
+
 TEST_F(DistrictMatch, FailedLookUpOfTheCorrectedNameKeepsSaveDisabled) {
   writeExport("EAST VALE", "EASTLAND");
   // A second district of the same name in another state makes the look-up by
@@ -306,6 +323,63 @@ TEST_F(DistrictMatch, ProceedClosesTheWindowAndOpensTheTransferWindowOnTheSource
     EXPECT_TRUE(m.isClosing());
   });
   EXPECT_TRUE(opened);
+}
+
+
+// A district source user on the PostgreSQL server, VELKA there too.
+class ServerSourceMatch : public DistrictMatch {
+ protected:
+  bool velkaOnPostgres() const override { return true; }
+  void SetUp() override {
+    ImportFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    server_ = testdb::PgServer::fromEnvironment();
+    source_ = std::make_unique<testdb::PgRole>(*server_);
+    ASSERT_TRUE(source_->error().empty()) << source_->error();
+    auto s = sourceSession();
+    ASSERT_EQ(sample::writeTavo(*s), 0) << s->SQLErrText.toStdString();
+    g().gi_sourcedb = 1;
+    g().guser = source_->name();
+    g().gpass = source_->password();
+  }
+  void TearDown() override {
+    ImportFixture::TearDown();
+    source_.reset();
+  }
+  std::unique_ptr<rt::db::Transaction> sourceSession() {
+    auto t = std::make_unique<rt::db::Transaction>();
+    t->DBMS = "PostgreSQL";
+    t->DBParm = "host='" + server_->socketDir + "' port=" + server_->port + " dbname=" + server_->database;
+    t->LogID = source_->name();
+    t->LogPass = source_->password();
+    EXPECT_EQ(t->connect(), 0) << t->SQLErrText.toStdString();
+    return t;
+  }
+  QString readSource(const QString& sql) {
+    auto t = sourceSession();
+    QString v;
+    t->selectInto(sql, {}, {v});
+    return v;
+  }
+  std::optional<testdb::PgServer> server_;
+  std::unique_ptr<testdb::PgRole> source_;
+};
+
+// The view that stands in for the public synonym must not keep the list
+// from being rebuilt on the next connect.
+TEST_F(ServerSourceMatch, EveryConnectRebuildsTheSourcesDistrictList) {
+  openMap([&](w_map& m) {
+    EXPECT_EQ(m.sle_distcd->text(), "2301");
+    runVelka("Insert Into VELKA_DISTLIST (DistCd, DistName, Phase) Values ('2309', 'NEWFORD', 2)");
+    runVelka("Update VELKA_DISTLIST Set Phase = 3 Where DistCd = '2302'");
+    ui->boxes.clear();
+    ASSERT_TRUE(m.rb_oracle->press());  // connects again
+    EXPECT_EQ(m.sle_distcd->text(), "2301");
+  });
+  for (const auto& box : ui->boxes) EXPECT_NE(box.title, "Not Created") << box.text.toStdString();
+  EXPECT_EQ(readSource("Select Count(*) From Velka_DistList"), "12");
+  EXPECT_EQ(readSource("Select Phase From Velka_DistList Where DistCd = '2302'"), "3");
+  EXPECT_EQ(readSource("Select RTrim(DistName) From public.Velka_DistList Where DistCd = '2309'"), "NEWFORD");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <filesystem>
+
+#include <sys/stat.h>
 #include <system_error>
 
 #include "runtime/db/sqlite/query.h"
@@ -188,12 +190,16 @@ Result SqliteConnection::commit() { return plain("COMMIT"); }
 Result SqliteConnection::rollback() { return plain("ROLLBACK"); }
 bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+std::string fileIdentity(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+  return "file:" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+         std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
 std::string SqliteConnection::identity() {
   const char* f = sqlite3_db_filename(db_, "main");
-  if (!f || !*f) return {};
-  std::error_code ec;
-  const auto p = std::filesystem::canonical(f, ec);
-  return "file:" + (ec ? std::string(f) : p.string());
+  return f ? fileIdentity(f) : std::string();
 }
 
 std::unique_ptr<BulkWriter> SqliteConnection::bulkWriter(const WriteSpec& layout) {
