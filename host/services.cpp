@@ -1,5 +1,6 @@
 #include "host/services.h"
 
+#include "host/m_result.h"
 #include "host/pipelines.h"
 #include "runtime/app.h"
 #include "runtime/pipeline.h"
@@ -106,6 +107,7 @@ void registerServices() {
                                                    rt::argText(a, 6)));
   });
   registerPipelines();
+  registerMenus();
   // The host numbers the pipelines of a transfer run.
   rt::Pipe::setAfterStart([] { ++velka::g().pipecounter; });
   rt::app().registerFunction("f_insert_distlist_tavotbl",
