@@ -190,6 +190,23 @@ VELKA_ON_EVERY_ENGINE(Identity);
 
 // One database however a session reaches it: the refusal to use the state
 // database as a district's source rests on this.
+using Ways = std::vector<std::pair<const char*, std::function<void(Transaction&)>>>;
+
+// Connects every way; they all name one database. Returns its identity.
+QString sameIdentity(const Ways& ways) {
+  QString first;
+  for (const auto& [name, fill] : ways) {
+    SCOPED_TRACE(name);
+    Transaction t;
+    fill(t);
+    EXPECT_EQ(t.connect(), 0) << t.SQLErrText.toStdString();
+    EXPECT_FALSE(t.identity().isEmpty());
+    if (first.isEmpty()) first = t.identity();
+    EXPECT_EQ(t.identity(), first);
+  }
+  return first;
+}
+
 TEST(SameDatabase, OneSqliteFileWhateverPathOrDriver) {
   ServerSettings settings;
   settings.addSqliteUser("velka");
@@ -211,7 +228,7 @@ TEST(SameDatabase, OneSqliteFileWhateverPathOrDriver) {
       t.DBParm = "Connectstring='Driver=SQLite3;Database=" + f + "'";
     };
   };
-  const std::pair<const char*, std::function<void(Transaction&)>> ways[] = {
+  const Ways ways = {
       {"server login", [](Transaction& t) { oracle(t, ServerSettings::sqliteAlias, "VELKA", ""); }},
       {"path", lite(file)},
       {"path with a detour", lite(settings.folder() + "/../users/./velka.db")},
@@ -220,16 +237,7 @@ TEST(SameDatabase, OneSqliteFileWhateverPathOrDriver) {
       {"ODBC", odbc(file)},
       {"ODBC by a link", odbc(other + "/hardlink.db")},
   };
-  QString first;
-  for (const auto& [name, fill] : ways) {
-    SCOPED_TRACE(name);
-    Transaction t;
-    fill(t);
-    ASSERT_EQ(t.connect(), 0) << t.SQLErrText.toStdString();
-    ASSERT_FALSE(t.identity().isEmpty());
-    if (first.isEmpty()) first = t.identity();
-    EXPECT_EQ(t.identity(), first);
-  }
+  const QString first = sameIdentity(ways);
   Transaction copy;
   lite(other + "/copy.db")(copy);
   ASSERT_EQ(copy.connect(), 0);
@@ -260,7 +268,7 @@ TEST(SameDatabase, OneServerSchemaWhateverHostOrDriver) {
                  ";Password=" + password + "'";
     };
   };
-  const std::pair<const char*, std::function<void(Transaction&)>> ways[] = {
+  const Ways ways = {
       {"server login",
        [&](Transaction& t) { oracle(t, ServerSettings::pgAlias, role.toUpper(), password); }},
       {"socket", native(server.socketDir)},
@@ -268,16 +276,7 @@ TEST(SameDatabase, OneServerSchemaWhateverHostOrDriver) {
       {"ODBC over the network", odbc(server.tcpHost)},
       {"ODBC over the socket", odbc(server.socketDir)},
   };
-  QString first;
-  for (const auto& [name, fill] : ways) {
-    SCOPED_TRACE(name);
-    Transaction t;
-    fill(t);
-    ASSERT_EQ(t.connect(), 0) << t.SQLErrText.toStdString();
-    ASSERT_FALSE(t.identity().isEmpty());
-    if (first.isEmpty()) first = t.identity();
-    EXPECT_EQ(t.identity(), first);
-  }
+  const QString first = sameIdentity(ways);
   EXPECT_TRUE(first.endsWith("/" + role)) << first.toStdString();
   Transaction other;
   another.profile(other);
