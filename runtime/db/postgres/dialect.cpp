@@ -14,7 +14,11 @@ const Dialect& dialect() {
       false,
       "",
       "",
-      {},
+      {
+          // Dates and times read back as ISO text (YYYY-MM-DD HH:MM:SS), as
+          // the embedded engine stores them, whatever the server's default.
+          "SET DateStyle TO ISO, YMD",
+      },
       // The server by its start time (which no two servers share) and
       // port, as the server itself tells them: the host names a client used
       // to reach it say nothing.
