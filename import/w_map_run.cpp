@@ -27,29 +27,34 @@ void w_map::ue_postevent() {
   rb_oracle->setChecked(!fromFile);
   st_mess->setText("Connecting to source database...");
 
-  Transaction& sorcl = velka::newSourceTransaction();
-  if (rb_oracle->isChecked()) {
-    velka::setServerLogin(sorcl, g.guser, g.gpass);
-  } else {
-    sorcl.DBMS = "ODBC";
-    sorcl.Database = "\\Tavo2001\\TavoXprt\\TavoXprt.Db";
-    sorcl.DBParm = "Connectstring='DSN=TavoXprt'";
-    // Connecting a missing export file would create an empty one, which then
-    // lacks every table: say what is missing instead.
-    const auto dsn = rt::db::odbc::dataSource("TavoXprt");
-    if (dsn && dsn->fileDatabase && !QFileInfo(QString::fromStdString(dsn->database)).isFile()) {
-      velka::message("Connect to oracle",
-                     "Error in oracle connection : the district's export file \"" +
-                         QString::fromStdString(dsn->database) +
-                         "\" named by the data source TavoXprt does not exist.");
+  // The source-user dialog keeps no password: the login it has just
+  // connected is taken as it stands.
+  const bool signedOn = rb_oracle->isChecked() && velka::sourceLoginConnected(g.guser);
+  Transaction& sorcl = signedOn ? *g.tran_sorcl : velka::newSourceTransaction();
+  if (!signedOn) {
+    if (rb_oracle->isChecked()) {
+      velka::setServerLogin(sorcl, g.guser, g.gpass);
+    } else {
+      sorcl.DBMS = "ODBC";
+      sorcl.Database = "\\Tavo2001\\TavoXprt\\TavoXprt.Db";
+      sorcl.DBParm = "Connectstring='DSN=TavoXprt'";
+      // Connecting a missing export file would create an empty one, which
+      // then lacks every table: say what is missing instead.
+      const auto dsn = rt::db::odbc::dataSource("TavoXprt");
+      if (dsn && dsn->fileDatabase && !QFileInfo(QString::fromStdString(dsn->database)).isFile()) {
+        velka::message("Connect to oracle",
+                       "Error in oracle connection : the district's export file \"" +
+                           QString::fromStdString(dsn->database) +
+                           "\" named by the data source TavoXprt does not exist.");
+        st_mess->setText("Failed to connect to oracle");
+        return;
+      }
+    }
+    if (sorcl.connect() != 0) {
+      velka::message("Connect to oracle", "Error in oracle connection : " + sorcl.SQLErrText);
       st_mess->setText("Failed to connect to oracle");
       return;
     }
-  }
-  if (sorcl.connect() != 0) {
-    velka::message("Connect to oracle", "Error in oracle connection : " + sorcl.SQLErrText);
-    st_mess->setText("Failed to connect to oracle");
-    return;
   }
 
   rt::setPointer(rt::Pointer::HourGlass);
