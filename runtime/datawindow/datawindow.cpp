@@ -142,7 +142,10 @@ int DataWindow::retrieve(const std::vector<Value>& arguments) {
   }
   db::Result ok;
   trans_->record(ok);
-  if (rows > 0) row_ = 1, column_ = 1;
+  if (rows > 0) {
+    row_ = 1;
+    column_ = 1;
+  }
   refresh();
   if (retrieveEnd_) retrieveEnd_(rows);
   return rows;
