@@ -19,6 +19,8 @@ const Dialect& dialect() {
           // the embedded engine stores them, whatever the server's default.
           "SET DateStyle TO ISO, YMD",
       },
+      false,
+      true,
       // The server by its start time (which no two servers share) and
       // port, as the server itself tells them: the host names a client used
       // to reach it say nothing.
