@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -34,6 +35,9 @@ QString qtFilter(const QString& filter) {
 // leaves its picture on the windows below until the event loop runs again:
 // they are painted at once.
 void repaintWindows() {
+  // The window system must have taken the dialog away first: painting
+  // before that leaves the area it uncovers as the dialog left it.
+  QGuiApplication::sync();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) w->repaint();
 }
