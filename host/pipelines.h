@@ -12,6 +12,10 @@
 //   OwnRow        the district's own row (VELKA_DISTRICT), updated by key or
 //                 inserted, then completed in VELKA inside the same
 //                 transaction: its first year and cycle are the state's
+//   List          a master code list, no year: codes are updated by key and
+//                 missing ones inserted, none is deleted, and an existing
+//                 code keeps its PreDefined flag
+// A medium-of-instruction pipeline reads and replaces one medium slot only.
 // VELKA codes are formed in the source selection: the district code
 // followed by the TAVO code.
 
