@@ -360,6 +360,7 @@ rt::PipelineDef definition(const Row& row, const QString& name) {
       // of a code it has stays as it is.
       d.mode = rt::db::WriteMode::Upsert;
       d.insertOnly = QStringList{"PreDefined"};
+      break;
     case Scope::OwnRow:
       // Updated by key, so that the columns it does not carry stay.
       d.arguments = 1;
