@@ -966,6 +966,13 @@ TEST_P(PipelineNames, BrokenNameFailsItsTableAlone) {
                 (QStringList{"Error in Transfering Water Sources",
                              "Water Sources\tRead : 0\tWritten : 0"}));
       EXPECT_EQ(t.lb_msg->items().size(), 14);
+      // The log says why.
+      const QStringList water = logLines(t).filter("Water Sources");
+      ASSERT_EQ(water.size(), 2) << water.join(" | ").toStdString();
+      EXPECT_TRUE(water[0].startsWith("Error in Transfering Water Sources : ") &&
+                  water[0].size() > 40)
+          << water[0].toStdString();
+      EXPECT_EQ(water[1], "Water Sources\tRead : 0\tWritten : 0");
     }
     if (QString(c.pipeline).contains("vil", Qt::CaseInsensitive)) {
       EXPECT_TRUE(ui->texts().filter("Data transfer completed").isEmpty());
