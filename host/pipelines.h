@@ -9,6 +9,11 @@
 //   KeyYear       nothing is deleted: rows of the year are updated by key
 //                 and missing ones inserted (the classes 9 to 12 twins,
 //                 which fill the rows their first writer wrote)
+// The derived tables' pipelines read a conversion view of VELKA with the
+// year and the district code as arguments:
+//   DerivedDistrictYear  the district's rows of the year, when the view
+//                        holds any (else nothing is deleted)
+//   DerivedKeyYear       nothing is deleted (the classes 9 to 12 twins)
 // VELKA codes are formed in the source selection: the district code
 // followed by the TAVO code.
 

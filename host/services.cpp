@@ -1,6 +1,7 @@
 #include "host/services.h"
 
 #include "host/pipelines.h"
+#include "host/views.h"
 #include "runtime/app.h"
 #include "runtime/pipeline.h"
 #include "shared/dates.h"
@@ -106,6 +107,7 @@ void registerServices() {
                                                    rt::argText(a, 6)));
   });
   registerPipelines();
+  registerViewBuilders();
   // The host numbers the pipelines of a transfer run.
   rt::Pipe::setAfterStart([] { ++velka::g().pipecounter; });
   rt::app().registerFunction("f_insert_distlist_tavotbl",

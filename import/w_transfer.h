@@ -133,7 +133,10 @@ class w_transfer : public rt::Window {
     int failedTables = 0;
     bool groupIncomplete = false;    // the group in progress lost a table
     QStringList notTransferred;
-    bool complete() const { return failedTables == 0 && notTransferred.isEmpty(); }
+    QStringList notReached;          // later transfers that could not run
+    bool complete() const {
+      return failedTables == 0 && notTransferred.isEmpty() && notReached.isEmpty();
+    }
   };
   void noteFailure(const QString& table);
   void showElapsed(const QElapsedTimer& clock);

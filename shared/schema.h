@@ -102,5 +102,18 @@ QStringList institutionCells();
 // A pre-primary facility or NFE centre: enrolled boys and girls, male and
 // female teachers.
 QStringList facilityCells();
+// Classes from..to, boys and girls (C1B, C1G, C2B ...).
+QStringList classCells(int from, int to);
+// Pupils who received an incentive: primary boys and girls, upper-primary
+// boys and girls.
+QStringList incentiveCells();
+
+// The 2009-format school tables that a source table fills one VELKA table
+// of the same columns (the source's SchCode, the destination's SchCd, then
+// Ac_Year and the rest), in the order of the transfer.
+struct YearFormatTable {
+  QString tavo, velka;
+};
+const std::vector<YearFormatTable>& yearFormatTables();
 
 }  // namespace velka::schema

@@ -92,12 +92,14 @@ const StepCase kCases[] = {
       "list List - 2 / 40 rows"},
      {},
      "7"},
-    {"FailedCountKeepsTheLastCount",
+    // Fault mended: a failed count said nothing and reported the last
+    // table's count as this one's.
+    {"FailedCountSaysWhyAndCountsNoRows",
      {with(step(), [](Step& s) { s.count = "No_Such_Table"; })},
-     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 40", "log Log - 2 / 40 rows",
-      "list List - 2 / 40 rows"},
-     {},
-     "40"},
+     {"start Moving : 5/75", "check STEP_CHECK 0 0 shown 0", "log Log - 2 / 0 rows",
+      "list List - 2 / 0 rows"},
+     {"Error in counting the rows of No_Such_Table : no such table: No_Such_Table"},
+     "0"},
     // Older-format stage 3: the count is shown after its status row.
     {"CountShownAfterTheStatusRow",
      {with(step(),

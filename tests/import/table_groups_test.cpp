@@ -252,8 +252,9 @@ TEST_P(TableGroups, CompleteRunSaysSoAndMayShutTheComputerDown) {
   openTransfer([&](w_transfer& t) {
     t.cbx_import->setChecked(false);
     transfer(t, "2010-11");
-    // 11 code tables, 13 school tables, 5 village tables.
-    EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 29");
+    // 11 code tables, 13 school tables, 5 village tables, 20 tables of the
+    // 2009 format, 5 derived tables.
+    EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 54");
     EXPECT_EQ(ui->last().title, "VELKA - Transfer data");
     EXPECT_EQ(t.st_mess->text(), "Data transfer completed successfully");
     EXPECT_TRUE(ui->commands.isEmpty());
@@ -346,7 +347,8 @@ TEST_P(TableGroups, OlderYearMovesEnrolmentAndExaminationResults) {
                            "Enrolment data (Aggregates) - " + rows(kSchools, enrolled),
                            "Enrolment data (Class 9-12) - " + rows(kSchools, enrolled),
                            "Examination Result data - " + rows(kSchools, enrolled),
-                           "Exam Result data (Class 9 - 12) - " + rows(kSchools, enrolled), ""}));
+                           "Exam Result data (Class 9 - 12) - " + rows(kSchools, enrolled),
+                           "Master09 data - " + rows(kSchools, kSchools)}));
     // The stages still to come keep the run from being reported complete.
     EXPECT_TRUE(
         ui->last().text.startsWith("Data transfer completed with errors (0 table(s) failed"));
@@ -368,13 +370,15 @@ TEST_P(TableGroups, OlderYearMovesEnrolmentAndExaminationResults) {
             n);
   EXPECT_EQ(
       readVelka(
-          "Select Sum(C1_SEC) || '/' || Sum(C10_SEC) || '/' || Sum(C12_OG) From VELKA_ENROLMENT"),
+          "Select Sum(C1_SEC) || '/' || Sum(C10_SEC) || '/' || Sum(C12_OG) From VELKA_ENROLMENT "
+          "Where Ac_Year = '2008-09'"),
       source("Select Sum(C1Sec) || '/' || Sum(C10Sec) || '/' || Sum(C12OG) From Tavo2K_EnrCentXam "
              "Where Ac_Year = '2008-09'"));
-  EXPECT_EQ(readVelka("Select Sum(C3_TOTG) From VELKA_TOTENROLMENT"),
+  EXPECT_EQ(readVelka("Select Sum(C3_TOTG) From VELKA_TOTENROLMENT Where Ac_Year = '2008-09'"),
             source("Select Sum(C3GG + C3CG + C3TG + C3OG) From Tavo2K_EnrCentXam Where Ac_Year = "
                    "'2008-09'"));
-  EXPECT_EQ(readVelka("Select Sum(C8_PASSB) || '/' || Sum(C12_APPG) From VELKA_EXAMRESULT"),
+  EXPECT_EQ(readVelka("Select Sum(C8_PASSB) || '/' || Sum(C12_APPG) From VELKA_EXAMRESULT Where "
+                      "Ac_Year = '2008-09'"),
             source("Select Sum(C8PASSB) || '/' || Sum(C12APPG) From Tavo2K_EnrCentXam Where "
                    "Ac_Year = '2008-09'"));
 }

@@ -1,0 +1,91 @@
+// f_transfer_velka2velka: the last stage of a district's import. It
+// connects tran_sorcl to the VELKA database itself, and in five blocks has
+// each block's view builder make the conversion views, then moves each view
+// into the older-format table it is named after, one pipeline per row with
+// the year and the district.
+#include "import/later_transfers.h"
+#include "import/w_transfer.h"
+#include "runtime/ui.h"
+#include "shared/globals.h"
+#include "shared/messages.h"
+
+namespace dataload {
+
+using velka::Count;
+using velka::PipeNames;
+using velka::Reset;
+using velka::Step;
+
+namespace {
+
+constexpr unsigned kRow = velka::kDistrictArgument | velka::kNumbered | velka::kVisibleAfter;
+
+// A row of the step table. A row without a count view keeps the last count
+// and leaves the three counters as the last pipeline left them.
+constexpr Step row(const char* builder, const char* view, const char* pipeline,
+                   const char* progress, const char* errorLine, const char* message,
+                   const char* success) {
+  return {.names = PipeNames::bySource(pipeline),
+          .count = view,
+          .form = Count::DistrictSchools,
+          .before = builder,
+          .progress = progress,
+          .message = message,
+          .errorLine = errorLine,
+          .logLabel = success,
+          .listLabel = success,
+          .flags = kRow,
+          .reset = view ? Reset::Before : Reset::None};
+}
+
+const std::vector<Step>& velka2velkaSteps() {
+  static const std::vector<Step> steps = {
+      // Block 1: enrolment.
+      row("f_create_views_enrolment", "Velka_V_EnrBycaste_T2V1", "p_v2v_velka_enrolment",
+          "Transferring Enrolment V2V : ", "Enrolment_V2V data - Error",
+          "Error in transferring 'Enrolment V2V' data  ", "Enrolment V2V data - "),
+      row(nullptr, "Velka_V_EnrBycaste_T2V2", "p_v2v_velka_enrolment912",
+          "Transferring Enrolment V2V 912 : ", "Enrolment_V2V 912 data - Error",
+          "Error in transferring 'Enrolment V2V 912' data  ", "Enrolment V2V 912 data - "),
+      row(nullptr, "Velka_V_TotEnrolment_T2V2", "p_v2v_velka_totenrolment",
+          "Transferring Total Enrolment V2V : ", "Total Enrolment V2V data - Error",
+          "Error in transferring 'Total Enrolment V2V' data  ", "Total Enrolment V2V data - "),
+      // Block 4: examination results.
+      row("f_create_views_examresult", "Velka_V_ExamResult_T2V1", "p_v2v_velka_examresult",
+          "Transferring ExamResult V2V : ", "ExamResult V2V data - Error",
+          "Error in transferring 'ExamResult V2V' data  ", "ExamResult V2V data - "),
+      row(nullptr, nullptr, "p_v2v_velka_examresult912", "Transferring ExamResult V2V 912 : ",
+          "ExamResult V2V 912 data - Error", "Error in transferring 'ExamResult V2V 912' data  ",
+          "ExamResult V2V 912 data - "),
+  };
+  return steps;
+}
+
+}  // namespace
+
+const std::vector<Step>& f_transfer_velka2velka_steps() { return velka2velkaSteps(); }
+
+int f_transfer_velka2velka(w_transfer& w, const QString& t_year, const QString& tdistcd) {
+  auto& g = velka::g();
+  w.st_mess->setText("Connecting to source database...");
+  // The object tran_sorcl held (the district's source) is disconnected and
+  // freed; the window reconnects the source when it needs it again.
+  rt::db::Transaction& sorcl = velka::newSourceTransaction();
+  velka::setServerLogin(sorcl, g.usr_name, g.usr_pass);
+  if (sorcl.connect() != 0) {
+    velka::message("Connect to oracle", "Error in oracle connection : " + sorcl.SQLErrText);
+    w.st_mess->setText("Failed to connect to oracle");
+    rt::setPointer(rt::Pointer::Arrow);
+    return -1;
+  }
+  rt::setPointer(rt::Pointer::HourGlass);
+
+  velka::StepWindow steps = w.stepWindow();
+  steps.year = t_year;
+  steps.district = tdistcd;
+  steps.failed = nullptr;  // the result says what failed; the driver counts it
+  long long tot_rows = 0;
+  return velka::runSteps(steps, velka2velkaSteps(), tot_rows).failures;
+}
+
+}  // namespace dataload
