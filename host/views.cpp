@@ -59,6 +59,63 @@ std::vector<std::pair<QString, QString>> examination(std::initializer_list<int> 
   return out;
 }
 
+// The sum of a row's cells of classes from..to of one sex ("B" or "G").
+QString classes(int from, int to, const char* sex) {
+  QStringList terms;
+  for (int c = from; c <= to; ++c) terms << zeroed(QString("C%1%2").arg(c).arg(sex));
+  return terms.join(" + ");
+}
+const char* sexOf(const QString& cell) { return cell.endsWith('B') ? "B" : "G"; }
+
+// Children with a disability by kind (DisabilityId 1 to 6, the kinds of the
+// older format's cells in their order) and sex, classes from..to.
+std::vector<std::pair<QString, QString>> disability(const QString& range, int from, int to) {
+  std::vector<std::pair<QString, QString>> out;
+  const QStringList names = velka::schema::disabilityCells(range, "_");
+  for (int i = 0; i < names.size(); ++i)
+    out.push_back({names[i], QString("Case When DisabilityId = %1 Then %2 Else 0 End")
+                                 .arg(i / 2 + 1)
+                                 .arg(classes(from, to, sexOf(names[i])))});
+  return out;
+}
+
+// Pupils of all castes by class, age and sex (C1_6B ...).
+std::vector<std::pair<QString, QString>> byAge(int fromClass, int toClass) {
+  std::vector<std::pair<QString, QString>> out;
+  for (const QString& cell : velka::schema::ageCells(fromClass, toClass)) {
+    const int sep = cell.indexOf('_');
+    const QString c = cell.mid(1, sep - 1), age = cell.mid(sep + 1).chopped(1);
+    out.push_back({cell, "Case When CasteId = 0 And Age = " + age + " Then " +
+                             zeroed("C" + c + sexOf(cell)) + " Else 0 End"});
+  }
+  return out;
+}
+
+// Beneficiaries of a level ("Pr" or "Upr") by kind (IncentiveId 1 to 4, the
+// kinds of the older format's cells in their order), caste group and sex.
+std::vector<std::pair<QString, QString>> incentives(const QString& level) {
+  std::vector<std::pair<QString, QString>> out;
+  const QStringList names = velka::schema::incentiveCells("", "_");
+  for (int i = 0; i < names.size(); ++i)
+    out.push_back({names[i], QString("Case When IncentiveId = %1 And CasteId = %2 Then %3 Else 0 End")
+                                 .arg(i / 8 + 1)
+                                 .arg(i % 4 + 1)
+                                 .arg(zeroed(level + sexOf(names[i])))});
+  return out;
+}
+// The same by kind and sex only: `range` "912" the level's classes 9 to 12,
+// "" the level's beneficiaries of all castes.
+std::vector<std::pair<QString, QString>> incentiveTotals(const QString& level,
+                                                         const QString& range) {
+  std::vector<std::pair<QString, QString>> out;
+  const QStringList names = velka::schema::incentiveTotals("", range, "_");
+  for (int i = 0; i < names.size(); ++i)
+    out.push_back({names[i], QString("Case When IncentiveId = %1 Then %2 Else 0 End")
+                                 .arg(i / 2 + 1)
+                                 .arg(zeroed(level + range + sexOf(names[i])))});
+  return out;
+}
+
 }  // namespace
 
 const std::vector<ConversionView>& conversionViews() {
@@ -69,10 +126,32 @@ const std::vector<ConversionView>& conversionViews() {
              enrolmentByGroup(9, 12)),
       summed("f_create_views_enrolment", "Velka_V_TotEnrolment_T2V2", "VELKA_ENROLMENT09",
              enrolmentTotals()),
+      summed("f_create_views_cwsn", "Velka_V_Disability_T2V", "VELKA_DISABILITY09",
+             disability("", 1, 8)),
+      summed("f_create_views_cwsn", "Velka_V_Disability_T2V2", "VELKA_DISABILITY09",
+             disability("912", 9, 12)),
+      summed("f_create_views_cwsn", "Velka_V_TotDisability_T2V2", "VELKA_DISABILITY09",
+             {{"TOT_B", classes(1, 12, "B")}, {"TOT_G", classes(1, 12, "G")}}),
+      summed("f_create_views_enrolage", "Velka_V_EnrolAge_T2V1", "VELKA_ENRAGEBYCASTE",
+             byAge(1, 5)),
+      summed("f_create_views_enrolage", "Velka_V_EnrolAge_T2V2", "VELKA_ENRAGEBYCASTE",
+             byAge(9, 12)),
       summed("f_create_views_examresult", "Velka_V_ExamResult_T2V1", "VELKA_EXAMINATION09",
              examination({5, 8})),
       summed("f_create_views_examresult", "Velka_V_ExamResult_T2V2", "VELKA_EXAMINATION09",
              examination({10, 12})),
+      summed("f_create_views_incentives", "Velka_V_PIncentives_T2V", "VELKA_INCENTIVES09",
+             incentives("Pr")),
+      summed("f_create_views_incentives", "Velka_V_PIncentives_T2V2", "VELKA_INCENTIVES09",
+             incentiveTotals("Pr", "912")),
+      summed("f_create_views_incentives", "Velka_V_TotPIncentives_T2V2", "VELKA_INCENTIVES09",
+             incentiveTotals("Pr", "")),
+      summed("f_create_views_incentives", "Velka_V_UIncentives_T2V", "VELKA_INCENTIVES09",
+             incentives("Upr")),
+      summed("f_create_views_incentives", "Velka_V_UIncentives_T2V2", "VELKA_INCENTIVES09",
+             incentiveTotals("Upr", "912")),
+      summed("f_create_views_incentives", "Velka_V_TotUIncentives_T2V2", "VELKA_INCENTIVES09",
+             incentiveTotals("Upr", "")),
   };
   return all;
 }

@@ -1,5 +1,7 @@
 #include "shared/schema.h"
 
+#include <algorithm>
+
 namespace velka::schema {
 
 // The definitions live in tables_tavo.cpp, tables_velka.cpp and
@@ -79,11 +81,34 @@ bool exists(rt::db::Transaction& tran, const QString& table) {
   return q != nullptr;
 }
 
+QStringList missingColumns(rt::db::Transaction& tran, const Table& t) {
+  auto q = tran.query("Select * From " + t.name + " Where 1 = 0");
+  if (!q) return t.columnNames();
+  QStringList missing;
+  for (const Column& c : t.columns) {
+    bool found = false;
+    for (int i = 0; i < q->columnCount() && !found; ++i)
+      found = c.name.compare(QString::fromStdString(q->columnName(i)), Qt::CaseInsensitive) == 0;
+    if (!found) missing << c.name;
+  }
+  return missing;
+}
+
 int create(rt::db::Transaction& tran, Db db, const QStringList& only) {
   for (const Table* t : tables(db)) {
     if (!only.isEmpty() && !only.contains(t->name, Qt::CaseInsensitive)) continue;
-    if (exists(tran, t->name)) continue;
-    if (tran.execute(QString::fromStdString(createStatement(*t, tran.engine()))) != 0) return -1;
+    if (!exists(tran, t->name)) {
+      if (tran.execute(QString::fromStdString(createStatement(*t, tran.engine()))) != 0) return -1;
+      continue;
+    }
+    // Columns added by a later version: nullable cells, which every
+    // engine can add to a table that holds rows.
+    for (const QString& name : missingColumns(tran, *t)) {
+      const Column& c = *t->column(name);
+      QString d = "Alter Table " + t->name + " Add " + c.name + " " + typeName(c, tran.engine());
+      if (!c.defaultValue.isEmpty()) d += " Default " + c.defaultValue;
+      if (tran.execute(d) != 0) return -1;
+    }
   }
   return tran.commit();
 }
@@ -180,5 +205,84 @@ QStringList institutionCells() {
 }
 
 QStringList facilityCells() { return {"ENROL_B", "ENROL_G", "TCH_M", "TCH_F"}; }
+
+const std::vector<MasterList>& masterLists() {
+  static const std::vector<MasterList> all = {
+      {"VELKA_SCHCAT", "SchCat_Id", "Tavo2k_SchCat"},
+      {"VELKA_SCHMGT", "SchMgt_Id", "Tavo2k_SchMgt"},
+      {"VELKA_MEDINSTR", "MedInstr_Id", "Tavo2k_MedInstr"},
+      {"VELKA_RESITYPE", "ResiType_Id", "Tavo2k_ResiType"},
+      {"VELKA_BLDSTATUS", "BldStatus_Id", "Tavo2k_BldStatus"},
+      {"VELKA_BNDRYWALL", "BndryWall_Id", "Tavo2k_Bndrywall"},
+      {"VELKA_WATER", "Water_Id", "Tavo2k_Water"},
+      {"VELKA_TCHCAT", "TchCat_Id", "Tavo2k_TchCat"},
+      {"VELKA_TCHCASTE", "TchCaste_Id", "Tavo2k_TchCaste"},
+      {"VELKA_TCHPQUAL", "TchPQual_Id", "Tavo2k_TchPQual"},
+      {"VELKA_TCHAQUAL", "TchAQual_Id", "Tavo2k_TchAQual"},
+      {"VELKA_TCHCLSTAUGHT", "TchClsTaught_Id", "Tavo2k_TchClsTaught"},
+      {"VELKA_TCHSUBTAUGHT", "TchSubTaught_Id", "Tavo2k_TchSubTaught"},
+  };
+  return all;
+}
+
+std::vector<Column> masterListColumns(const QString& id) {
+  return {Column{id, Type::Integer, 0, true, {}}, text("Item_Name", 50), integer("Sub_Category"),
+          integer("PreDefined")};
+}
+
+namespace {
+constexpr const char* kIncentives[] = {"TXT", "UNI", "ATT", "OTH"};
+constexpr const char* kDisabilities[] = {"VI", "HI", "SI", "OH", "MR", "OT"};
+}  // namespace
+
+QStringList incentiveCells(const QString& level, const QString& sep) {
+  QStringList out;
+  for (const char* kind : kIncentives)
+    for (const char* sex : {"B", "G"})
+      for (const char* group : {"G", "C", "T", "O"}) out << level + kind + sep + group + sex;
+  return out;
+}
+
+QStringList incentiveTotals(const QString& level, const QString& range, const QString& sep) {
+  QStringList out;
+  for (const char* kind : kIncentives)
+    for (const char* sex : {"B", "G"}) out << level + kind + range + sep + sex;
+  return out;
+}
+
+QStringList disabilityCells(const QString& range, const QString& sep) {
+  QStringList out;
+  for (const char* kind : kDisabilities)
+    for (const char* sex : {"B", "G"}) out << QString(kind) + range + sep + sex;
+  return out;
+}
+
+QStringList ageCells(int fromClass, int toClass) {
+  QStringList out;
+  for (int c = fromClass; c <= toClass; ++c) {
+    // Classes 1 to 5 from their entry age (at the earliest 6) to 10; the
+    // later classes at the two ages of their year.
+    const int first = c <= 5 ? std::max(6, c + 4) : c + 4;
+    const int last = c <= 5 ? 10 : c + 5;
+    for (int age = first; age <= last; ++age)
+      for (const char* sex : {"B", "G"}) out << QString("C%1_%2%3").arg(c).arg(age).arg(sex);
+  }
+  return out;
+}
+
+QStringList repeaterCells(int from, int to, const QString& sep) {
+  QStringList out;
+  for (const char* kind : {"FAILB", "FAILG", "ABSB", "ABSG"})
+    for (int c = from; c <= to; ++c) out << QString("C%1%2%3").arg(c).arg(sep, kind);
+  if (from <= 5 && to >= 5) out << "C5" + sep + "READB" << "C5" + sep + "READG";
+  return out;
+}
+
+QStringList mediumCells(int from, int to, const QString& sep) {
+  QStringList out;
+  for (const char* sex : {"B", "G"})
+    for (int c = from; c <= to; ++c) out << QString("C%1%2%3").arg(c).arg(sep, sex);
+  return out;
+}
 
 }  // namespace velka::schema

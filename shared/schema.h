@@ -57,11 +57,16 @@ const Table* find(const QString& name);
 std::string createStatement(const Table& t, rt::db::Engine engine);
 
 // Creates, through `tran`, every table of `db` (or only `only`, when given)
-// that the database lacks, and commits. Returns 0, or -1 at the first
-// failure with the transaction's error set.
+// that the database lacks, adds to the existing ones the columns of this
+// version they lack (a database made by an earlier version keeps its rows),
+// and commits. Returns 0, or -1 at the first failure with the transaction's
+// error set.
 int create(rt::db::Transaction& tran, Db db, const QStringList& only = {});
 // Whether `table` exists in the database of `tran`.
 bool exists(rt::db::Transaction& tran, const QString& table);
+// The columns of `t` that its table in the database of `tran` lacks: none
+// when it is complete, every column when the table does not exist.
+QStringList missingColumns(rt::db::Transaction& tran, const Table& t);
 
 // Column makers for the definitions.
 Column text(const QString& name, int width, bool notNull = false);
@@ -102,18 +107,44 @@ QStringList institutionCells();
 // A pre-primary facility or NFE centre: enrolled boys and girls, male and
 // female teachers.
 QStringList facilityCells();
+// Incentives of one level ("P" primary, "U" upper primary in the TAVO
+// table, "" in the VELKA ones): per kind (free text books TXT, uniforms UNI,
+// attendance scholarships ATT, others OTH) the beneficiaries of the groups
+// G, C, T and O, boys then girls (PTXTGB ... with sep ""; TXT_GB with "_").
+QStringList incentiveCells(const QString& level, const QString& sep);
+// The same kinds for classes 9 to 12 or as a school's totals, boys then
+// girls, without groups: `range` "912" gives PTXT912B / TXT912_B, "" the
+// aggregates TXT_B.
+QStringList incentiveTotals(const QString& level, const QString& range, const QString& sep);
+// Children with disabilities by kind (visual VI, hearing HI, speech SI,
+// locomotor OH, mental MR, other OT), boys then girls: VIB, VI912B in the
+// TAVO table with sep "", VI_B, VI912_B in the VELKA one.
+QStringList disabilityCells(const QString& range, const QString& sep);
+// Pupils by class and age, boys then girls: classes 1 and 2 aged 6 to 10,
+// class 3 from 7, class 4 from 8, class 5 aged 9 and 10 (the 38 cells
+// C1_6B ... C5_10G), and classes 9 to 12 at the two ages of their year
+// (C9_13B ... C12_17G); the same names in both databases.
+QStringList ageCells(int fromClass, int toClass);
+// Repeaters of classes from..to by kind (FAIL, ABS) and sex, class by
+// class within a kind (C1_FAILB ... C8_FAILB, C1_FAILG ...), and with class
+// 5 among them its READ cells.
+QStringList repeaterCells(int from, int to, const QString& sep);
+// Pupils of one medium of instruction by class, boys of every class then
+// girls (C1_B ... C8_B, C1_G ... with sep "_").
+QStringList mediumCells(int from, int to, const QString& sep);
+
+// The thirteen master code lists, in the order the transfer moves them: the
+// VELKA list, its id column (the code) and the TAVO list of the same item.
+// Both sides have the same columns.
+struct MasterList {
+  const char* velka;
+  const char* id;
+  const char* tavo;
+};
+const std::vector<MasterList>& masterLists();
+// A list's columns: the code, Item_Name, Sub_Category and PreDefined.
+std::vector<Column> masterListColumns(const QString& id);
 // Classes from..to, boys and girls (C1B, C1G, C2B ...).
 QStringList classCells(int from, int to);
-// Pupils who received an incentive: primary boys and girls, upper-primary
-// boys and girls.
-QStringList incentiveCells();
-
-// The 2009-format school tables that a source table fills one VELKA table
-// of the same columns (the source's SchCode, the destination's SchCd, then
-// Ac_Year and the rest), in the order of the transfer.
-struct YearFormatTable {
-  QString tavo, velka;
-};
-const std::vector<YearFormatTable>& yearFormatTables();
 
 }  // namespace velka::schema

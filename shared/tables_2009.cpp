@@ -33,13 +33,16 @@ const std::vector<Pair>& pairs() {
       // Average attendance by class.
       {"Tavo2K_Attendance09", "VELKA_ATTENDANCE09", {integer("ClassId")},
        namedCells({"AttB", "AttG"}, n)},
-      // Children with special needs by kind of disability.
+      // Children with special needs by kind of disability (DisabilityId 1 to
+      // 6: visual, hearing, speech, locomotor, mental, other).
       {"Tavo2K_Disability09", "VELKA_DISABILITY09", {integer("DisabilityId")},
        namedCells(classCells(1, 12), n)},
-      // Incentives by kind and caste group: pupils of the primary and of the
-      // upper-primary classes who received one.
+      // Incentives by kind (IncentiveId 1 to 4: free text books, uniforms,
+      // attendance scholarships, others) and caste group: the beneficiaries
+      // of the primary and of the upper-primary level, boys and girls, and
+      // those of each level's classes 9 to 12.
       {"Tavo2K_Incentives09", "VELKA_INCENTIVES09", {integer("IncentiveId"), numeric("CasteId", 1)},
-       namedCells(incentiveCells(), n)},
+       namedCells({"PrB", "PrG", "UprB", "UprG", "Pr912B", "Pr912G", "Upr912B", "Upr912G"}, n)},
       // Examination results of the terminal classes by caste group.
       {"Tavo2K_Examination09", "VELKA_EXAMINATION09", {numeric("CasteId", 1)},
        namedCells(examCells({5, 8, 10, 12}, ""), n)},
@@ -69,23 +72,12 @@ const std::vector<Pair>& pairs() {
 
 }  // namespace
 
-const std::vector<YearFormatTable>& yearFormatTables() {
-  static const std::vector<YearFormatTable> all = [] {
-    std::vector<YearFormatTable> out;
-    for (const Pair& p : pairs()) out.push_back({p.tavo, p.velka});
-    return out;
-  }();
-  return all;
-}
-
 QStringList classCells(int from, int to) {
   QStringList out;
   for (int c = from; c <= to; ++c)
     for (const char* sex : {"B", "G"}) out << QString("C%1%2").arg(c).arg(sex);
   return out;
 }
-
-QStringList incentiveCells() { return {"PrB", "PrG", "UprB", "UprG"}; }
 
 void addYearFormatTables(std::vector<Table>& out) {
   for (const Pair& p : pairs()) {

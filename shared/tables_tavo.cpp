@@ -82,12 +82,14 @@ void addTavoTables(std::vector<Table>& out) {
                    {"VilCode", "Ac_Year"}});
   }
 
-  // New admissions and transfer cases of classes 1 to 8, boys and girls.
+  // New admissions and transfer cases of classes 1 to 8, boys and girls,
+  // then the repeaters of classes 1 to 8 and of classes 9 to 12.
   out.push_back({"Tavo2K_EnrolAge2",
                  T,
                  std::vector<Column>{text("SchCode", 7, true), text("Ac_Year", 7, true)} +
                      cells("C%1B", 1, 8, integer("")) + cells("C%1G", 1, 8, integer("")) +
-                     std::vector<Column>{integer("ChkBit", "0")},
+                     std::vector<Column>{integer("ChkBit", "0")} +
+                     namedCells(repeaterCells(1, 8, "") + repeaterCells(9, 12, ""), integer("")),
                  {"SchCode", "Ac_Year"}});
 
   // Population of a block (CodeId 1, the two-character block code), a
@@ -151,6 +153,39 @@ void addTavoTables(std::vector<Table>& out) {
                                        integer("SlNo"), integer(type)} +
                        namedCells(facilityCells(), integer("")),
                    {"VilCode", "Ac_Year", "SlNo"}});
+
+  // The older-format school tables of a year, one row per school and year
+  // (per medium slot for the medium of instruction); the cells of classes
+  // 9 to 12 are those of the newer data format.
+  const std::vector<Column> school{text("SchCode", 7, true), text("Ac_Year", 7, true)};
+  const std::vector<Column> chkBit{integer("ChkBit", "0")};
+  out.push_back({"Tavo2K_Incentives",
+                 T,
+                 school +
+                     namedCells(incentiveCells("P", "") + incentiveCells("U", "") +
+                                    incentiveTotals("P", "912", "") + incentiveTotals("U", "912", ""),
+                                integer("")) +
+                     chkBit,
+                 {"SchCode", "Ac_Year"}});
+  out.push_back({"Tavo2K_EnrolAge",
+                 T,
+                 school + namedCells(ageCells(1, 5) + ageCells(9, 12), integer("")) + chkBit,
+                 {"SchCode", "Ac_Year"}});
+  out.push_back({"Tavo2K_EnrMedium",
+                 T,
+                 school + std::vector<Column>{Column{"MedSlot", Type::Numeric, 1, true, {}},
+                                              integer("MedInstr")} +
+                     namedCells(mediumCells(1, 12, ""), integer("")) + chkBit,
+                 {"SchCode", "Ac_Year", "MedSlot"}});
+  out.push_back({"Tavo2K_Disability",
+                 T,
+                 school + namedCells(disabilityCells("", "") + disabilityCells("912", ""), integer("")) +
+                     chkBit,
+                 {"SchCode", "Ac_Year"}});
+
+  // The district's master code lists, in the layout of the state's.
+  for (const MasterList& list : masterLists())
+    out.push_back({list.tavo, T, masterListColumns(list.id), {list.id}});
 }
 
 }  // namespace velka::schema

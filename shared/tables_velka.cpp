@@ -1,6 +1,4 @@
 // The VELKA tables of the state database.
-#include <algorithm>
-
 #include "shared/schema.h"
 
 namespace velka::schema {
@@ -151,25 +149,49 @@ void addVelkaTables(std::vector<Table>& out) {
                  V,
                  school + namedCells(examCells({5, 8, 10, 12}, "_"), integer("")),
                  {"SchCd", "Ac_Year"}});
-  {
-    // Pupils by class and age: classes 1 and 2 aged 6 to 10, class 3 from
-    // 7, class 4 from 8, class 5 aged 9 and 10.
-    QStringList ages;
-    for (int c = 1; c <= 5; ++c)
-      for (int age = std::max(6, c + 4); age <= 10; ++age)
-        for (const char* sex : {"B", "G"}) ages << QString("C%1_%2%3").arg(c).arg(age).arg(sex);
-    out.push_back(
-        {"VELKA_ENROLAGE", V, school + namedCells(ages, integer("")), {"SchCd", "Ac_Year"}});
-  }
-  {
-    QStringList repeaters;
-    for (const char* kind : {"FAILB", "FAILG", "ABSB", "ABSG"})
-      for (int c = 1; c <= 8; ++c) repeaters << QString("C%1_%2").arg(c).arg(kind);
-    repeaters << "C5_READB"
-              << "C5_READG";
-    out.push_back(
-        {"VELKA_REPEATERS", V, school + namedCells(repeaters, integer("")), {"SchCd", "Ac_Year"}});
-  }
+  // Pupils by class and age; classes 9 to 12 complete the row.
+  out.push_back({"VELKA_ENROLAGE",
+                 V,
+                 school + namedCells(ageCells(1, 5) + ageCells(9, 12), integer("")),
+                 {"SchCd", "Ac_Year"}});
+  out.push_back({"VELKA_REPEATERS",
+                 V,
+                 school + namedCells(repeaterCells(1, 8, "_") + repeaterCells(9, 12, "_"),
+                                     integer("")),
+                 {"SchCd", "Ac_Year"}});
+  // Incentives of the primary and the upper-primary level: beneficiaries
+  // by kind, group and sex, then by kind and sex in classes 9 to 12; the
+  // aggregates are the school's beneficiaries by kind and sex.
+  for (const char* name : {"VELKA_PINCENTIVES", "VELKA_UINCENTIVES"})
+    out.push_back({name,
+                   V,
+                   school + namedCells(incentiveCells("", "_") + incentiveTotals("", "912", "_"),
+                                       integer("")),
+                   {"SchCd", "Ac_Year"}});
+  for (const char* name : {"VELKA_TOTPINCENTIVES", "VELKA_TOTUINCENTIVES"})
+    out.push_back({name,
+                   V,
+                   school + namedCells(incentiveTotals("", "", "_"), integer("")),
+                   {"SchCd", "Ac_Year"}});
+  // Enrolment by medium of instruction: one row per school, year and
+  // medium slot (1 to 4 the school's media MedInstr1 to MedInstr4, 5 to 7
+  // the others), with the medium's code; classes 9 to 12 complete the row.
+  out.push_back({"VELKA_ENRMEDINSTR",
+                 V,
+                 school + std::vector<Column>{Column{"MedSlot", Type::Numeric, 1, true, {}}, integer("MedInstr")} +
+                     namedCells(mediumCells(1, 8, "_") + mediumCells(9, 12, "_"), integer("")),
+                 {"SchCd", "Ac_Year", "MedSlot"}});
+  // Children with disabilities by kind and sex, classes 1 to 8 and 9 to
+  // 12; the aggregates are the school's boys and girls with a disability.
+  out.push_back({"VELKA_DISABILITY",
+                 V,
+                 school + namedCells(disabilityCells("", "_") + disabilityCells("912", "_"),
+                                     integer("")),
+                 {"SchCd", "Ac_Year"}});
+  out.push_back({"VELKA_TOTDISABILITY",
+                 V,
+                 school + std::vector<Column>{integer("TOT_B"), integer("TOT_G")},
+                 {"SchCd", "Ac_Year"}});
 
   // Village data of a year; the village master is the parent of the other
   // four, and its CHECKBIT 0 marks a village still to compile.
@@ -194,6 +216,11 @@ void addVelkaTables(std::vector<Table>& out) {
                    village + std::vector<Column>{integer("SlNo"), integer(type)} +
                        namedCells(facilityCells(), integer("")),
                    {"VILCD", "AC_YEAR", "SlNo"}});
+
+  // The state's master code lists, one row per code; PreDefined is 1 on a
+  // code the state added or saved by hand.
+  for (const MasterList& list : masterLists())
+    out.push_back({list.velka, V, masterListColumns(list.id), {list.id}});
 }
 
 }  // namespace velka::schema

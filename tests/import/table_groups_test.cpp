@@ -253,8 +253,8 @@ TEST_P(TableGroups, CompleteRunSaysSoAndMayShutTheComputerDown) {
     t.cbx_import->setChecked(false);
     transfer(t, "2010-11");
     // 11 code tables, 13 school tables, 5 village tables, 20 tables of the
-    // 2009 format, 5 derived tables.
-    EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 54");
+    // 2009 format, 16 derived tables.
+    EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 65");
     EXPECT_EQ(ui->last().title, "VELKA - Transfer data");
     EXPECT_EQ(t.st_mess->text(), "Data transfer completed successfully");
     EXPECT_TRUE(ui->commands.isEmpty());

@@ -135,19 +135,19 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
     EXPECT_EQ(logLines[5], QString("District/Block codes - %1 / %1 rows").arg(kBlocks));
     EXPECT_EQ(logLines[14], QString("Educational Blocks codes - %1 / %1 rows").arg(kEduBlocks));
     // After the code tables' 10 lines come the school data's 13, the 2009
-    // format's 20 and the derived tables' 5.
+    // format's 20 and the derived tables' 16.
     EXPECT_EQ(logLines[15], QString("Keyvar data - %1 / %1 rows").arg(kSchools));
     EXPECT_EQ(logLines[28], QString("Master09 data - %1 / %1 rows").arg(kSchools));
     EXPECT_TRUE(logLines[48].startsWith("Enrolment V2V data - ")) << logLines[48].toStdString();
-    EXPECT_EQ(logLines[53], "");
-    EXPECT_TRUE(logLines[54].startsWith("Data Transfer Over on "));
+    EXPECT_EQ(logLines[64], "");
+    EXPECT_TRUE(logLines[65].startsWith("Data Transfer Over on "));
     EXPECT_FALSE(log.contains(QRegularExpression("[^\r]\n")));
 
     // The groups this version does not transfer leave the run incomplete,
     // and every record says so.
     EXPECT_EQ(t.st_mess->text(), "Data transfer completed with errors");
     EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors"));
-    EXPECT_TRUE(ui->last().text.endsWith("Total Pipelines : 54"));
+    EXPECT_TRUE(ui->last().text.endsWith("Total Pipelines : 65"));
     EXPECT_EQ(t.lb_yr->items(), QStringList{"2010-11"});
     EXPECT_TRUE(t.cb_create->isEnabled());
     EXPECT_TRUE(t.cb_close->isEnabled());

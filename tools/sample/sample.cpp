@@ -145,6 +145,11 @@ enum Draw : unsigned {
   kVillageDataDraw,
   kHabitationDraw,
   kYearDraw,
+  kMediumDraw,
+  kIncentiveDraw,
+  kAgeDraw,
+  kRepeaterDraw,
+  kDisabilityDraw,
   kYearFormatDraw
 };
 Random draw(unsigned seed, Draw what, long long unit, int year = 0) {
@@ -209,6 +214,21 @@ Enrolment enrolment(unsigned seed, const School& sc, long long index, int year) 
     for (int g = 0; g < 4; ++g)
       for (int sex = 0; sex < 2; ++sex) e.cell[c][g][sex] = r.between(g == 0 ? 5 : 0, most[g]);
   return e;
+}
+
+// The media of instruction of a school in a year (codes of Tavo2k_MedInstr;
+// 98 where the school has no such medium), and a medium beyond them that a
+// few schools teach some pupils in (0 for none).
+struct Media {
+  int slot[4];
+  int other;
+};
+Media media(unsigned seed, long long index, int year) {
+  Random r = draw(seed, kMediumDraw, index, year);
+  Media m{{r.between(1, 12), 98, 98, 98}, 0};
+  if (r.between(0, 3) == 0) m.slot[1] = m.slot[0] % 12 + 1;
+  if (r.between(0, 9) == 0) m.other = r.between(1, 12);
+  return m;
 }
 
 // A year's population of a habitation: the twenty counts, then the four
@@ -302,7 +322,7 @@ void writeYearFormat(Tables& tables, const TavoOptions& o, const Layout& l, unsi
   });
   tables.write("Tavo2K_Disability09", [&](TableWriter& w) {
     forEachSchool([&](const School& sc, const Enrolment& e, long long, Random& r) {
-      for (int kind = 1; kind <= 3; ++kind)
+      for (int kind = 1; kind <= 6; ++kind)
         w.add(row({sc.code, year, kind}, classCells([&](int c, int sex) {
                     return std::min(e.sum(c, sex), r.between(0, 3) == 0 ? 1 : 0);
                   })));
@@ -310,15 +330,18 @@ void writeYearFormat(Tables& tables, const TavoOptions& o, const Layout& l, unsi
   });
   tables.write("Tavo2K_Incentives09", [&](TableWriter& w) {
     forEachSchool([&](const School& sc, const Enrolment& e, long long, Random& r) {
-      for (int kind = 1; kind <= 3; ++kind)
+      for (int kind = 1; kind <= 4; ++kind)
         for (int k = 0; k < 4; ++k) {
-          int pupils[2][2] = {};  // [primary, upper primary][boys, girls]
-          for (int c = 1; c <= 8; ++c)
-            for (int sex = 0; sex < 2; ++sex) pupils[c <= 5 ? 0 : 1][sex] += e.cell[c][k][sex];
+          // [primary, upper primary, classes 9 to 12][boys, girls]
+          int pupils[3][2] = {};
+          for (int c = 1; c <= 12; ++c)
+            for (int sex = 0; sex < 2; ++sex)
+              pupils[c <= 5 ? 0 : c <= 8 ? 1 : 2][sex] += e.cell[c][k][sex];
           // Free text books reach every pupil; the other incentives some.
           auto given = [&](int n) { return kind == 1 ? n : n * r.between(0, 50) / 100; };
           w.add({sc.code, year, kind, k + 1, given(pupils[0][0]), given(pupils[0][1]),
-                 given(pupils[1][0]), given(pupils[1][1])});
+                 given(pupils[1][0]), given(pupils[1][1]), given(pupils[2][0]) / 2,
+                 given(pupils[2][1]) / 2, given(pupils[2][0]) / 2, given(pupils[2][1]) / 2});
         }
     });
   });
@@ -393,6 +416,91 @@ void writeYearFormat(Tables& tables, const TavoOptions& o, const Layout& l, unsi
       for (int item = 1; item <= 3; ++item) w.add({sc.code, year, item, r.between(0, 1)});
     });
   });
+}
+
+// The items of each TAVO master code list, code and name.
+using Items = std::vector<std::pair<int, const char*>>;
+const std::vector<std::pair<const char*, Items>>& masterItems() {
+  static const std::vector<std::pair<const char*, Items>> all = {
+      {"Tavo2k_SchCat",
+       {{1, "Primary only"},
+        {2, "Primary with upper primary"},
+        {3, "Primary with upper primary and secondary"},
+        {4, "Upper primary only"},
+        {5, "Upper primary with secondary"},
+        {9, "Not given"}}},
+      {"Tavo2k_SchMgt",
+       {{1, "Department of Education"},
+        {2, "Tribal or Social Welfare Department"},
+        {3, "Local body"},
+        {4, "Private aided"},
+        {5, "Private unaided"},
+        {6, "Other government"},
+        {9, "Not given"}}},
+      {"Tavo2k_MedInstr",
+       {{1, "Assamese"},  {2, "Bengali"},  {3, "Gujarati"}, {4, "Hindi"},
+        {5, "Kannada"},   {6, "Marathi"},  {7, "Odia"},     {8, "Punjabi"},
+        {9, "Tamil"},     {10, "Telugu"},  {11, "Urdu"},    {12, "English"},
+        {98, "Not applicable"}, {99, "Not given"}}},
+      {"Tavo2k_ResiType",
+       {{1, "Ashram (government)"},
+        {2, "Non-ashram (government)"},
+        {3, "Private"},
+        {4, "Others"},
+        {98, "Not applicable"},
+        {99, "Not given"}}},
+      {"Tavo2k_BldStatus",
+       {{1, "Private"},
+        {2, "Rented"},
+        {3, "Government"},
+        {4, "Government school in a rent-free building"},
+        {5, "No building"},
+        {9, "Not given"}}},
+      {"Tavo2k_Bndrywall",
+       {{1, "Pucca"},
+        {2, "Pucca but broken"},
+        {3, "Barbed wire fencing"},
+        {4, "Hedges"},
+        {5, "No boundary wall"},
+        {9, "Not given"}}},
+      {"Tavo2k_Water",
+       {{1, "Hand pump"}, {2, "Well"}, {3, "Tap water"}, {4, "Others"}, {5, "None"}, {9, "Not given"}}},
+      {"Tavo2k_TchCat", {{1, "Regular"}, {2, "Contract"}, {3, "Part-time"}, {9, "Not given"}}},
+      {"Tavo2k_TchCaste",
+       {{1, "General"}, {2, "Scheduled caste"}, {3, "Scheduled tribe"}, {4, "Other backward class"},
+        {9, "Not given"}}},
+      {"Tavo2k_TchPQual",
+       {{1, "Junior basic training"},
+        {2, "Senior basic training"},
+        {3, "Bachelor of education"},
+        {4, "None"},
+        {9, "Not given"}}},
+      {"Tavo2k_TchAQual",
+       {{1, "Below secondary"},
+        {2, "Secondary"},
+        {3, "Higher secondary"},
+        {4, "Graduate"},
+        {5, "Post graduate"},
+        {9, "Not given"}}},
+      {"Tavo2k_TchClsTaught",
+       {{1, "Primary only"},
+        {2, "Upper primary only"},
+        {3, "Primary and upper primary"},
+        {4, "Upper primary and secondary"},
+        {5, "Secondary only"},
+        {9, "Not given"}}},
+      {"Tavo2k_TchSubTaught",
+       {{1, "All subjects"},
+        {2, "Languages"},
+        {3, "Mathematics"},
+        {4, "Environmental studies"},
+        {5, "Physical education"},
+        {6, "Music and arts"},
+        {7, "Science"},
+        {8, "Social studies"},
+        {9, "Not given"}}},
+  };
+  return all;
 }
 
 }  // namespace
@@ -479,6 +587,7 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
   tables.write("Tavo2k_Master", [&](TableWriter& w) {
     forEachSchoolYear([&](const School& sc, int v, int s, long long index, int y) {
       Random r = draw(seed, kYearDraw, index, y);
+      const Media m = media(seed, index, y);
       w.add({sc.code,
              o.years[y],
              schoolName(v, s),
@@ -493,10 +602,10 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
              r.between(0, 9) == 0 ? 1 : 0,
              r.between(0, 9) == 0 ? 1 : 0,
              r.between(1, 2),
-             r.between(1, 20),
-             r.between(0, 3) == 0 ? r.between(1, 20) : 98,
-             98,
-             98,
+             m.slot[0],
+             m.slot[1],
+             m.slot[2],
+             m.slot[3],
              sc.posts,
              r.between(0, 3),
              r.between(1, sc.posts + 2),
@@ -568,6 +677,20 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
                 std::clamp(entry ? enrolled - r.between(0, 3) : r.between(0, 2), 0, enrolled));
           }
         cells.push_back(1);
+        if (last == 8) {
+          // The older format's repeaters: a few of a class's pupils failed,
+          // were absent too long, or (class 5) were read back.
+          Random rr = draw(seed, kRepeaterDraw, index, y);
+          auto some = [&](int c, int sex, int most) {
+            return sc.teaches(c) ? std::min(rr.between(0, most), e.sum(c, sex)) : 0;
+          };
+          for (const auto& [from, to] : {std::pair{1, 8}, std::pair{9, 12}}) {
+            for (int kind = 0; kind < 4; ++kind)  // FAILB, FAILG, ABSB, ABSG
+              for (int c = from; c <= to; ++c) cells.push_back(some(c, kind % 2, kind < 2 ? 3 : 2));
+            if (from == 1)
+              for (int sex = 0; sex < 2; ++sex) cells.push_back(some(5, sex, 1));
+          }
+        }
         w.add(row({sc.code, o.years[y]}, cells));
       });
     });
@@ -665,6 +788,96 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
     for (int y = 0; y < years; ++y)
       for (int id = 1; id <= 3; ++id) w.add({o.years[y], id, variables[id - 1]});
   });
+
+  // The older-format school tables. Beneficiaries, pupils by age and
+  // children with disabilities never exceed the pupils enrolled.
+  tables.write("Tavo2K_Incentives", [&](TableWriter& w) {
+    forEachSchoolYear([&](const School& sc, int, int, long long index, int y) {
+      const Enrolment e = enrolment(seed, sc, index, y);
+      Random r = draw(seed, kIncentiveDraw, index, y);
+      auto pupils = [&](int from, int to, int g, int sex) {
+        int n = 0;
+        for (int c = from; c <= to; ++c) n += g < 0 ? e.sum(c, sex) : e.cell[c][g][sex];
+        return n;
+      };
+      std::vector<int> cells;
+      for (const auto& [from, to] : {std::pair{1, 5}, std::pair{6, 8}})  // P, then U
+        for (int kind = 0; kind < 4; ++kind)
+          for (int sex = 0; sex < 2; ++sex)
+            for (int g = 0; g < 4; ++g) {
+              const int n = pupils(from, to, g, sex);
+              cells.push_back(kind == 3 ? r.between(0, n / 4) : r.between(n / 2, n));
+            }
+      for (int level = 0; level < 2; ++level)  // classes 9 to 12 of P, then of U
+        for (int kind = 0; kind < 4; ++kind)
+          for (int sex = 0; sex < 2; ++sex) cells.push_back(r.between(0, pupils(9, 12, -1, sex) / 3));
+      cells.push_back(1);
+      w.add(row({sc.code, o.years[y]}, cells));
+    });
+  });
+  tables.write("Tavo2K_EnrolAge", [&](TableWriter& w) {
+    const QStringList names = schema::ageCells(1, 5) + schema::ageCells(9, 12);
+    forEachSchoolYear([&](const School& sc, int, int, long long index, int y) {
+      const Enrolment e = enrolment(seed, sc, index, y);
+      Random r = draw(seed, kAgeDraw, index, y);
+      std::vector<int> cells;
+      // Most of a class's pupils are of its first age, the rest older.
+      for (const QString& name : names) {
+        const int c = name.mid(1, name.indexOf('_') - 1).toInt();
+        const int age = name.mid(name.indexOf('_') + 1).chopped(1).toInt();
+        const int sex = name.endsWith('B') ? 0 : 1;
+        const int n = e.sum(c, sex);
+        cells.push_back(age == std::max(6, c + 4) ? n * 3 / 4 : r.between(0, n / 4));
+      }
+      cells.push_back(1);
+      w.add(row({sc.code, o.years[y]}, cells));
+    });
+  });
+  tables.write("Tavo2K_EnrMedium", [&](TableWriter& w) {
+    forEachSchoolYear([&](const School& sc, int, int, long long index, int y) {
+      const Enrolment e = enrolment(seed, sc, index, y);
+      const Media m = media(seed, index, y);
+      // A second medium teaches a third of the pupils, another medium a few.
+      std::vector<std::pair<int, int>> taught{{1, m.slot[0]}};
+      if (m.slot[1] != 98) taught.emplace_back(2, m.slot[1]);
+      if (m.other) taught.emplace_back(5, m.other);
+      for (const auto& [slot, code] : taught) {
+        std::vector<int> cells;
+        for (int sex = 0; sex < 2; ++sex)
+          for (int c = 1; c <= 12; ++c) {
+            const int n = e.sum(c, sex);
+            const int second = m.slot[1] != 98 ? n / 3 : 0, other = m.other ? n / 10 : 0;
+            cells.push_back(slot == 1 ? n - second - other : slot == 2 ? second : other);
+          }
+        cells.push_back(1);
+        w.add(row({sc.code, o.years[y], slot, code}, cells));
+      }
+    });
+  });
+  tables.write("Tavo2K_Disability", [&](TableWriter& w) {
+    forEachSchoolYear([&](const School& sc, int, int, long long index, int y) {
+      const Enrolment e = enrolment(seed, sc, index, y);
+      Random r = draw(seed, kDisabilityDraw, index, y);
+      std::vector<int> cells;
+      for (const auto& [from, to] : {std::pair{1, 8}, std::pair{9, 12}})
+        for (int kind = 0; kind < 6; ++kind)
+          for (int sex = 0; sex < 2; ++sex) {
+            int n = 0;
+            for (int c = from; c <= to; ++c) n += e.sum(c, sex);
+            cells.push_back(n > 0 && r.between(0, 3) == 0 ? r.between(1, std::min(n, 3)) : 0);
+          }
+      cells.push_back(1);
+      w.add(row({sc.code, o.years[y]}, cells));
+    });
+  });
+
+  // The district's master code lists: the codes its school and teacher
+  // data use, and the reserved codes (9, or 98 and 99).
+  for (const auto& [table, items] : masterItems()) {
+    tables.write(table, [&, &items = items](TableWriter& w) {
+      for (const auto& [code, name] : items) w.add({code, name, 0, 0});
+    });
+  }
 
   // The 2009-format tables of the later year. The enrolment by caste group
   // is the school's enrolment of that year (caste group k is the older
