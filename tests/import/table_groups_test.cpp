@@ -35,20 +35,6 @@ class TableGroupTest : public ImportFixture {
   long long sourceCount(const QString& table, const QString& year) const {
     return source("Select Count(*) From " + table + " Where Ac_Year = '" + year + "'").toLongLong();
   }
-  // The progress-list lines of a group: from its header up to the next one.
-  static QStringList group(const w_transfer& t, const QString& header) {
-    const QStringList all = t.lb_1->items();
-    QStringList out;
-    for (int i = all.indexOf("\t" + header) + 1;
-         i > 0 && i < all.size() && !all[i].startsWith('\t'); ++i)
-      out << all[i];
-    return out;
-  }
-  static QStringList logLines(const w_transfer& t) {
-    QFile f(t.isfilename);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).split("\r\n")
-                                       : QStringList();
-  }
   // Status rows of the district and year: name/status/source rows/rows written.
   QStringList statusRows(const QString& year, const QStringList& names) const {
     QStringList out;
@@ -58,16 +44,6 @@ class TableGroupTest : public ImportFixture {
           "From VELKA_CHECK Where DistCd = '2301' And Ac_Year = ? And Tbl_Name = ?",
           {year, n});
     return out;
-  }
-  // Makes every later start of the pipeline object `name` fail.
-  static void breakPipeline(const QString& name) {
-    rt::PipelineDef broken;
-    broken.name = name;
-    broken.source = "Select DistCd From No_Such_Table Where Ac_Year = ?";
-    broken.arguments = 1;
-    broken.table = "VELKA_CHECK";
-    broken.columns = QStringList{"DistCd"};
-    rt::registerPipeline(broken);
   }
   bool shown(const QString& text) const { return ui->texts().contains(text); }
 };
