@@ -46,7 +46,8 @@ std::vector<std::pair<QString, QString>> enrolmentTotals() {
   std::vector<std::pair<QString, QString>> out;
   for (const char* sex : {"B", "G"})
     for (int c = 1; c <= 8; ++c)
-      out.push_back({QString("C%1_TOT%2").arg(c).arg(sex), zeroed(QString("C%1%2").arg(c).arg(sex))});
+      out.push_back(
+          {QString("C%1_TOT%2").arg(c).arg(sex), zeroed(QString("C%1%2").arg(c).arg(sex))});
   return out;
 }
 
@@ -97,10 +98,11 @@ std::vector<std::pair<QString, QString>> incentives(const QString& level) {
   std::vector<std::pair<QString, QString>> out;
   const QStringList names = velka::schema::incentiveCells("", "_");
   for (int i = 0; i < names.size(); ++i)
-    out.push_back({names[i], QString("Case When IncentiveId = %1 And CasteId = %2 Then %3 Else 0 End")
-                                 .arg(i / 8 + 1)
-                                 .arg(i % 4 + 1)
-                                 .arg(zeroed(level + sexOf(names[i])))});
+    out.push_back(
+        {names[i], QString("Case When IncentiveId = %1 And CasteId = %2 Then %3 Else 0 End")
+                       .arg(i / 8 + 1)
+                       .arg(i % 4 + 1)
+                       .arg(zeroed(level + sexOf(names[i])))});
   return out;
 }
 // The same by kind and sex only: `range` "912" the level's classes 9 to 12,
@@ -177,7 +179,8 @@ int createViews(const QString& builder) {
       return -1;
     }
     if (orcl.commit() != 0) {
-      velka::message("Create views", "Error in creating the view " + v.name + " : " + orcl.SQLErrText);
+      velka::message("Create views",
+                     "Error in creating the view " + v.name + " : " + orcl.SQLErrText);
       return -1;
     }
   }
@@ -185,9 +188,9 @@ int createViews(const QString& builder) {
 }
 
 void registerViewBuilders() {
-  for (const char* builder : {"f_create_views_enrolment", "f_create_views_cwsn",
-                              "f_create_views_enrolage", "f_create_views_examresult",
-                              "f_create_views_incentives"}) {
+  for (const char* builder :
+       {"f_create_views_enrolment", "f_create_views_cwsn", "f_create_views_enrolage",
+        "f_create_views_examresult", "f_create_views_incentives"}) {
     const QString name = builder;
     rt::app().registerFunction(name, [name](const std::vector<rt::Arg>&) -> rt::Arg {
       return static_cast<long long>(createViews(name));

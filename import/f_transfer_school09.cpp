@@ -32,14 +32,14 @@ constexpr Step table(const char* message, const char* errorLine, const char* suc
           .listLabel = success,
           .flags = flags};
 }
-#define SCHOOL09(label, name, count, form)                                                    \
-  table("Error in transferring '" label "' data  ", label " data - Error", label " data - ",   \
+#define SCHOOL09(label, name, count, form)                                                   \
+  table("Error in transferring '" label "' data  ", label " data - Error", label " data - ", \
         "Transferring " label " : ", name, name "_db", count, form)
 
 const std::vector<Step>& school09Steps() {
   static const std::vector<Step> steps = [] {
-    Step byCaste = SCHOOL09("Enrolment By Age", "p_t2v_velka_enragebycaste",
-                            "Tavo2K_EnrAgeByCaste", Count::SchoolRows);
+    Step byCaste = SCHOOL09("Enrolment By Age", "p_t2v_velka_enragebycaste", "Tavo2K_EnrAgeByCaste",
+                            Count::SchoolRows);
     byCaste.box = "cbx_enragebycaste";
     Step general = SCHOOL09("Enrolment By Age", "p_t2v_velka_enragebycaste_gen",
                             "Tavo2K_EnrAgeByCaste", Count::GeneralRows);
@@ -50,15 +50,20 @@ const std::vector<Step>& school09Steps() {
     attendance.box = "cbx_attendance";
     Step suppVar = SCHOOL09("SuppVar", "p_t2v_velka_SuppVar", "Tavo2K_SuppVar", Count::SchoolRows);
     suppVar.box = "cbx_vardef";
-    Step suppVarEntry = SCHOOL09("SuppVarEntry", "p_t2v_velka_SuppVarEntry",
-                                 "Tavo2K_SuppVarEntry", Count::SchoolRows);
+    Step suppVarEntry = SCHOOL09("SuppVarEntry", "p_t2v_velka_SuppVarEntry", "Tavo2K_SuppVarEntry",
+                                 Count::SchoolRows);
     suppVarEntry.box = "cbx_supvarpage";
     // The entity lists are counted whole, whatever the year.
     Step tableMaster = SCHOOL09("Entry Table Master", "p_t2v_velka_entitytablemaster",
                                 "Tavo2K_EntityTableMaster", Count::Rows);
-    Step entityMaster = SCHOOL09("Entry Master", "p_t2v_velka_entitymaster",
-                                 "Tavo2K_EntityMaster", Count::Rows);
+    Step entityMaster =
+        SCHOOL09("Entry Master", "p_t2v_velka_entitymaster", "Tavo2K_EntityMaster", Count::Rows);
     tableMaster.flags = entityMaster.flags = kTable;
+    // Classes 9 to 12 complete the rows of classes 1 to 8 (step 12): the
+    // table is written as one unit.
+    Step media912 = SCHOOL09("EnrMedInstr09_912", "p_t2v_velka_EnrMedInstr09_912",
+                             "Tavo2K_EnrMedInstr", Count::SchoolRows);
+    media912.twinOf = 12;
     return std::vector<Step>{
         SCHOOL09("Master09", "p_t2v_velka_Master09", "Tavo2k_Master", Count::Schools),
         // Counts the master again: its rows are the year's schools.
@@ -77,14 +82,12 @@ const std::vector<Step>& school09Steps() {
         SCHOOL09("Repeaters09", "p_t2v_velka_Repeaters09", "Tavo2K_Repeaters", Count::SchoolRows),
         SCHOOL09("EnrMedInstr09", "p_t2v_velka_EnrMedInstr09", "Tavo2K_EnrMedInstr",
                  Count::SchoolRows),
-        SCHOOL09("EnrMedInstr09_912", "p_t2v_velka_EnrMedInstr09_912", "Tavo2K_EnrMedInstr",
-                 Count::SchoolRows),
+        media912,
         suppVar,
         suppVarEntry,
         tableMaster,
         entityMaster,
-        SCHOOL09("CWSNFacility", "p_t2v_velka_CWSNFacility", "Tavo2K_CWSNFacility",
-                 Count::Schools),
+        SCHOOL09("CWSNFacility", "p_t2v_velka_CWSNFacility", "Tavo2K_CWSNFacility", Count::Schools),
         SCHOOL09("RTE", "p_t2v_velka_RTEINfo", "Tavo2K_RTEInfo", Count::Schools),
         SCHOOL09("NewAdmGrd", "p_t2v_velka_NewAdmGrd1", "Tavo2K_NewAdmGrd1", Count::Schools),
         SCHOOL09("TxtBkTleSports", "p_t2v_velka_TxtBkTleSports", "Tavo2K_TxtBkTleSports",

@@ -44,6 +44,8 @@ const Step kPopulationAll = [] {
 }();
 
 // Tables 1 to 3 report the prologue's count of the year's school master.
+// Table 8 completes the rows of table 7 with classes 9 to 12: the two write
+// VELKA_NEWADD as one unit.
 const std::vector<Step>& schoolSteps() {
   static const std::vector<Step> steps = {
       {.names = {.plain = "P_velka_keyvar",
@@ -110,6 +112,7 @@ const std::vector<Step>& schoolSteps() {
        .errorLine = "New Admission data - Error",
        .logLabel = "New Admission (9 - 12) data - ",
        .listLabel = "New Admission (9 - 12) data - ",
+       .twinOf = 7,
        .flags = kTable,
        .reset = Reset::None},
       {.names = {.fmt = "p_velka_dropout_2k6", .fmtDb = "p_velka_dropout_2k6_db"},

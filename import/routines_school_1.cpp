@@ -26,7 +26,8 @@ struct YearBlock {
 
 // Stages 2 to 5 report the count of stage 1, whatever table they copy; 3
 // and 5 complete the rows of 1 and 4 with classes 9 to 12 and report under
-// their status rows.
+// their status rows. Each such pair writes its table as one unit (3 starts
+// right after 1, before 2, and is recorded in its own place).
 const std::vector<YearBlock>& yearBlocks() {
   static const std::vector<YearBlock> blocks = {
       {.stages = {{.names = PipeNames::bySource("P_velka_enrolment"),
@@ -54,6 +55,7 @@ const std::vector<YearBlock>& yearBlocks() {
                    .message = "Error in transferring 'ENROLMENT (9 - 12)' data  ",
                    .logLabel = "Enrolment data (Class 9-12) - ",
                    .listLabel = "Enrolment data (Class 9 - 12)- ",
+                   .twinOf = 1,
                    .flags = kStage,
                    .show = ShowCount::AfterCheck,
                    .reset = Reset::None},
@@ -73,6 +75,7 @@ const std::vector<YearBlock>& yearBlocks() {
                    .errorLine = "Examination result data - Error",
                    .logLabel = "Exam Result data (Class 9 - 12) - ",
                    .listLabel = "Exam result data (Class 9 - 12) - ",
+                   .twinOf = 4,
                    .flags = kStage}},
        .later = "Incentives"},
       {.stages = {}, .later = "Repeaters"},

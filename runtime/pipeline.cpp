@@ -61,12 +61,17 @@ std::vector<Value> valuesFor(const QString& sql, const std::vector<Value>& args)
   return std::vector<Value>(args.begin(), args.begin() + std::min(n, args.size()));
 }
 
-void reject(DataWindow* errors, const std::vector<Value>& row, const std::string& reason) {
-  if (!errors) return;
-  QStringList cells;
-  for (const Value& v : row) cells << v.toQString();
-  cells << QString::fromStdString(reason).trimmed();
-  errors->appendRow(cells);
+// The key cells of a refused row, "SchCd 23010100101, Ac_Year 2010-11":
+// the pipeline object's key columns, or its first column without a key.
+QString keyText(const PipelineDef& def, const std::vector<Value>& row) {
+  if (row.empty()) return {};
+  QStringList key = def.key.isEmpty() ? QStringList{def.columns.value(0)} : def.key;
+  QStringList parts;
+  for (const QString& k : key) {
+    const qsizetype i = def.columns.indexOf(k, Qt::CaseInsensitive);
+    if (i >= 0 && static_cast<std::size_t>(i) < row.size()) parts << k + " " + row[i].toQString();
+  }
+  return parts.join(", ");
 }
 
 }  // namespace
@@ -90,9 +95,20 @@ int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
                 const std::vector<Value>& args) {
   read_ = written_ = errors_ = 0;
   lastError_.clear();
+  refusals_.clear();
+  table_.clear();
   lastShown_ = 0;
+  joined_ = pending_;
+  hold_ = joinNext;
+  pending_ = joinNext = false;
   const int rc = run(src, dst, errors, args);
-  if (rc != kPipeOk) written_ = 0;  // rolled back: nothing of this start stays
+  if (rc != kPipeOk) {
+    written_ = 0;  // rolled back: nothing of this start stays
+    // Nor of the start it was one unit with, however early this one failed.
+    if (joined_ && dst.isConnected()) dst.rollback();
+  } else {
+    pending_ = hold_;
+  }
   show(errors, true);
   if (afterStartHook()) afterStartHook()();
   return rc;
@@ -132,11 +148,12 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
                                          .arg(def->name)
                                          .arg(def->arguments)
                                          .arg(args.size()));
-  if (errors) errors->setColumns(QStringList(def->columns) << "Error");
+  table_ = def->table;
 
   // Work left pending on the destination belongs to its caller: it is
-  // committed first, so that a rollback of this start cannot undo it.
-  if (dst.commit() != 0) return fail(kPipeDestinationError, dst.SQLErrText);
+  // committed first, so that a rollback of this start cannot undo it. The
+  // pending work of the start this one is a unit with is not the caller's.
+  if (!joined_ && dst.commit() != 0) return fail(kPipeDestinationError, dst.SQLErrText);
   if (dst.beginWrite() != 0) return fail(kPipeDestinationError, dst.SQLErrText);
   RollbackGuard guard{dst};
 
@@ -184,9 +201,20 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   std::vector<Value> row;
   bool tooMany = false;
   // Records a refused row; false once the error limit is reached.
+  // The grid shows the refused rows of the last start that refused any.
+  auto reject = [&](const std::vector<Value>& cells, const std::string& text) {
+    const QString reason = QString::fromStdString(text).trimmed();
+    refusals_.push_back({keyText(*def, cells), reason});
+    if (!errors) return;
+    if (refusals_.size() == 1) errors->setColumns(QStringList(def->columns) << "Error");
+    QStringList shown;
+    for (const Value& v : cells) shown << v.toQString();
+    shown << reason;
+    errors->appendRow(shown);
+  };
   auto refused = [&](const std::vector<Value>& cells, const Result& a) {
     ++errors_;
-    reject(errors, cells, a.text);
+    reject(cells, a.text);
     tooMany = errors_ >= maxErrors;
     return !tooMany;
   };
@@ -237,18 +265,25 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
         }
       }
     }
+    written_ = 0;
     if (errors_ == 0) {
       ++errors_;
-      reject(errors, {}, r.text);
+      reject({}, r.text);
+      return fail(kPipeDestinationError, whole);
     }
-    written_ = 0;
-    return fail(tooMany ? kPipeTooManyErrors : kPipeDestinationError, whole);
   }
   if (errors_ > 0) {
     return fail(tooMany ? kPipeTooManyErrors : kPipeDestinationError,
-                QString("%1 rows could not be written into %2").arg(errors_).arg(def->table));
+                QString("%1 rows could not be written into %2; the first: %3")
+                    .arg(errors_)
+                    .arg(def->table, refusals_.front().reason));
   }
   if (!r.ok()) return fail(kPipeDestinationError, QString::fromStdString(r.text));
+  if (hold_) {
+    // The next start commits these rows with its own.
+    guard.armed = false;
+    return kPipeOk;
+  }
   if (dst.commit() != 0) return fail(kPipeDestinationError, dst.SQLErrText);
   guard.armed = false;
   return kPipeOk;

@@ -8,7 +8,12 @@
 //   - it writes inside one destination transaction and commits only when
 //     every source row was written; when any row is refused it rolls back,
 //     so the destination is exactly as it was before the start, and the
-//     refused rows go into the error DataWindow with the database's reason;
+//     refused rows go into the error DataWindow with the database's reason
+//     (a start that refuses no row leaves the DataWindow as it was, so the
+//     rows an earlier start refused stay there to be saved) and into
+//     refusals();
+//   - two starts may be one unit (joinNext): the first leaves its writes
+//     pending and the second commits both, or rolls both back;
 //   - before writing it deletes the destination rows the source replaces
 //     (the replace scope), so starting it again with the same source leaves
 //     the same rows, and rows outside the scope are never touched;
@@ -67,17 +72,32 @@ enum PipeResult {
   kPipeTooManyErrors = -10,   // more refused rows than the error limit; reading stopped
 };
 
+// A row a start refused: its key cells ("BlkCd 230101", the key columns of
+// the pipeline object, or its first column when it has none) and the
+// database's reason.
+struct Refusal {
+  QString key;
+  QString reason;
+};
+
 class Pipe {
  public:
   // The pipeline object the next start runs.
   QString dataobject;
   // Refused rows kept before a start stops reading.
   int maxErrors = 100;
+  // When set, a successful start commits nothing: its writes stay pending
+  // in the destination transaction, and the next start of this pipe writes
+  // into the same transaction and commits both, or rolls both back when it
+  // fails (also when it fails before writing). A table that two pipelines
+  // fill is so written as one unit. The flag holds for one start only.
+  bool joinNext = false;
 
   // Runs the pipeline object `dataobject` from `src` to `dst`. `errors`
-  // (may be null) is reset to the destination columns plus "Error" and
-  // receives the refused rows. Returns 1, or a PipeResult code after
-  // rolling back; lastError() then says why.
+  // (may be null) receives the refused rows: at a start's first refused row
+  // it is reset to the destination columns plus "Error". Returns 1, or a
+  // PipeResult code after rolling back; lastError() then says why (for
+  // refused rows: how many, and the first one's reason).
   int start(db::Transaction& src, db::Transaction& dst, DataWindow* errors,
             const std::vector<db::Value>& args = {});
   int start(db::Transaction& src, db::Transaction& dst, DataWindow* errors, const QString& arg) {
@@ -88,6 +108,9 @@ class Pipe {
   long long rowsWritten() const { return written_; }
   long long rowsInError() const { return errors_; }
   const QString& lastError() const { return lastError_; }
+  // The destination table of the last start, and the rows it refused.
+  const QString& table() const { return table_; }
+  const std::vector<Refusal>& refusals() const { return refusals_; }
 
   // Runs after every start, whatever it returned (the host numbers the
   // pipelines of a run with it).
@@ -101,6 +124,11 @@ class Pipe {
 
   long long read_ = 0, written_ = 0, errors_ = 0;
   QString lastError_;
+  QString table_;
+  std::vector<Refusal> refusals_;
+  bool pending_ = false;  // the last start left its writes for the next one to commit
+  bool joined_ = false;   // this start writes into the last one's transaction
+  bool hold_ = false;     // this start leaves its writes for the next one
   long long lastShown_ = 0;
 };
 

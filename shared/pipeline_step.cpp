@@ -69,12 +69,39 @@ bool boxTicked(rt::Window* w, const char* name) {
 
 }  // namespace
 
+namespace {
+
+// What a start left for its step to record.
+struct Started {
+  bool ran = false;   // started (a step whose first writer failed never is)
+  int istart = 0;
+  long number = 0;    // the pipeline's number in the run
+  QString written;    // st_written after the start
+  QString reason;     // why it failed
+  QString table;      // its destination
+  std::vector<rt::Refusal> refusals;
+  // Succeeded, but not kept because the second writer of its table failed:
+  // that one reports the failure; this one records its status row and why.
+  bool undone = false;
+};
+
+// The later step that fills the table of step `i` with it, when it runs in
+// this run; -1 for none.
+int twinOf(const std::vector<Step>& steps, size_t i, const std::function<bool(const Step&)>& runs) {
+  for (size_t j = i + 1; j < steps.size(); ++j)
+    if (steps[j].twinOf == static_cast<int>(i) + 1 && runs(steps[j])) return static_cast<int>(j);
+  return -1;
+}
+
+}  // namespace
+
 StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& tot_rows) {
   Globals& G = g();
   rt::db::Transaction& sorcl = *G.tran_sorcl;
   rt::db::Transaction& orcl = *G.tran_orcl;
   rt::Pipe i_pipe;
   std::vector<char> succeeded(steps.size(), 0);
+  std::vector<Started> started(steps.size());
   StepsOutcome out;
 
   auto resetCounters = [&] {
@@ -82,20 +109,20 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     w.st_written->setText("0");
   };
   auto showCount = [&] { w.st_totrows->setText(QString::number(tot_rows)); };
-  auto numbered = [&](const QString& line, bool withNumber) {
-    return withNumber ? QString::number(G.pipecounter) + " : " + line : line;
+  auto numbered = [&](const QString& line, bool withNumber, long number) {
+    return withNumber ? QString::number(number) + " : " + line : line;
   };
   auto successLine = [&](const char* label) {
     return QString(label) + w.st_written->text().trimmed() + " / " + QString::number(tot_rows) +
            " rows";
   };
+  auto gateHolds = [&](const Step& s) {
+    return (s.gate != Gate::NewFormat || G.newdcf) &&
+           (!s.box || boxTicked(w.window, s.box) != bool(s.flags & kBoxUnticked));
+  };
 
-  for (size_t i = 0; i < steps.size(); ++i) {
-    const Step& s = steps[i];
-    if (s.after > 0 && !succeeded[s.after - 1]) continue;
-    if (s.gate == Gate::NewFormat && !G.newdcf) continue;
-    if (s.box && boxTicked(w.window, s.box) == bool(s.flags & kBoxUnticked)) continue;
-
+  // Everything of a step up to and including its start.
+  auto start = [&](const Step& s, bool joinNext) {
     if (s.before) rt::app().call(s.before, {w.year, w.district});
     if ((s.flags & kCreateTablesFirst) && w.createTables) w.createTables();
     const bool counted = s.count != nullptr;
@@ -103,12 +130,17 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (s.show == ShowCount::Always || (s.show == ShowCount::IfCounted && counted)) showCount();
     if (s.reset == Reset::Before || s.reset == Reset::BeforeAndAfterSuccess) resetCounters();
 
+    // The host advances pipecounter once per start, after it: the progress
+    // text and the lines of this start show the number it is about to get.
+    Started r;
+    r.ran = true;
+    r.number = G.pipecounter + 1;
     const char* name = pipelineName(s.names);
     auto progress = [&] {
       if (s.flags & kFixedProgress)
         w.st_mess->setText(s.progress);
       else
-        w.st_mess->setText(QString(s.progress) + QString::number(G.pipecounter) + "/" +
+        w.st_mess->setText(QString(s.progress) + QString::number(r.number) + "/" +
                            QString::number(G.totpipe));
     };
     if (s.flags & kProgressFirst) {
@@ -120,44 +152,102 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     }
     if (s.reset == Reset::AfterNaming) resetCounters();
 
+    i_pipe.joinNext = joinNext;
     std::vector<rt::db::Value> arguments;
     if (s.flags & (kYearArgument | kDistrictArgument)) arguments.push_back(w.year);
     if (s.flags & kDistrictArgument)
       arguments.push_back(w.district.isEmpty() ? rt::db::Value() : rt::db::Value(w.district));
-    const int istart = i_pipe.start(sorcl, orcl, w.dw_error, arguments);
+    r.istart = i_pipe.start(sorcl, orcl, w.dw_error, arguments);
     if (s.flags & kVisibleAfter) w.dw_error->setVisible(true);
+    r.written = w.st_written->text();
+    r.reason = i_pipe.lastError().simplified();
+    r.table = i_pipe.table();
+    r.refusals = i_pipe.refusals();
+    return r;
+  };
 
-    if (istart != 1) {
-      ++out.failures;
-      if (w.failed) w.failed(s.check ? QString(s.check) : QString(name ? name : ""));
+  // The outcome of a start, in the places the step names. Returns false
+  // when the routine ends here.
+  auto record = [&](size_t i, const Started& r) {
+    const Step& s = steps[i];
+    const char* name = pipelineName(s.names);
+    w.st_written->setText(r.written);
+    if (r.istart != 1) {
+      if (!r.undone) {
+        ++out.failures;
+        if (w.failed) w.failed(s.check ? QString(s.check) : QString(name ? name : ""));
+      }
       if (s.check && w.check && (s.record == Record::Both || s.record == Record::FailureOnly))
         w.check(s.check, 1, tot_rows);
-      if (s.errorLine)
-        w.lb_1->addItem(
-            numbered(s.errorLine, (s.flags & kNumbered) && !(s.flags & kErrorUnnumbered)));
-      if (s.message && !(s.flags & kNoMessage)) message("Transfer data", s.message);
+      const bool withNumber = (s.flags & kNumbered) && !(s.flags & kErrorUnnumbered);
+      if (s.errorLine && !r.undone) w.lb_1->addItem(numbered(s.errorLine, withNumber, r.number));
+      // Why, where the operator can read it whole: the log file and the
+      // progress list, and every refused row in the log file.
+      if (!r.reason.isEmpty()) w.lb_1->addItem(numbered("Reason : " + r.reason, withNumber, r.number));
+      if (w.log) {
+        const QString what = s.errorLine ? QString(s.errorLine)
+                             : s.message ? QString(s.message).trimmed()
+                                         : QString(name ? name : "");
+        w.log(what + " : " + r.reason);
+        for (const rt::Refusal& refused : r.refusals)
+          w.log("    Refused row of " + r.table + (refused.key.isEmpty() ? "" : " (" + refused.key + ")") +
+                " : " + refused.reason.simplified());
+      }
+      if (s.message && !(s.flags & kNoMessage) && !r.undone) message("Transfer data", s.message);
       if (s.flags & kStopOnFailure) {
         out.stopped = true;
-        return out;
+        return false;
       }
-      continue;
+      return true;
     }
 
     succeeded[i] = 1;
-    const bool record = s.check && w.check && (s.record == Record::Both || s.record == Record::SuccessOnly);
+    const bool rec = s.check && w.check && (s.record == Record::Both || s.record == Record::SuccessOnly);
     auto lines = [&] {
       if (s.logLabel && w.log) w.log(successLine(s.logLabel));
-      if (s.listLabel) w.lb_1->addItem(numbered(successLine(s.listLabel), s.flags & kNumbered));
+      if (s.listLabel)
+        w.lb_1->addItem(numbered(successLine(s.listLabel), s.flags & kNumbered, r.number));
     };
     if (s.flags & kLinesFirst) {
       lines();
-      if (record) w.check(s.check, 0, tot_rows);
+      if (rec) w.check(s.check, 0, tot_rows);
     } else {
-      if (record) w.check(s.check, 0, tot_rows);
+      if (rec) w.check(s.check, 0, tot_rows);
       if (s.show == ShowCount::AfterCheck) showCount();
       lines();
     }
     if (s.reset == Reset::BeforeAndAfterSuccess) resetCounters();
+    return true;
+  };
+
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& s = steps[i];
+    if (started[i].ran) {
+      // The second writer of a table, started with its first.
+      if (!record(i, started[i])) return out;
+      continue;
+    }
+    if (s.twinOf > 0) continue;  // its first writer failed: neither writes
+    if (s.after > 0 && !succeeded[s.after - 1]) continue;
+    if (!gateHolds(s)) continue;
+
+    // A table that two pipelines fill is written as one unit: the second
+    // starts right after the first, in its transaction, and a failure of
+    // either leaves the table as it was.
+    const int twin = twinOf(steps, i, gateHolds);
+    Started r = start(s, twin >= 0);
+    if (twin >= 0 && r.istart == 1) {
+      Started second = start(steps[twin], false);
+      if (second.istart != 1) {
+        r.undone = true;
+        r.istart = second.istart;
+        r.written = "0";
+        r.reason = "not kept, because the rest of the table could not be written (" +
+                   QString(pipelineName(steps[twin].names)) + "): " + second.reason;
+      }
+      started[twin] = std::move(second);
+    }
+    if (!record(i, r)) return out;
   }
   return out;
 }

@@ -5,7 +5,11 @@
 //   the row counters, name the pipeline object by data format and source
 //   kind, show the progress text, start the pipeline from tran_sorcl to
 //   tran_orcl, then record the outcome: status row, list line, log line,
-//   or on failure status row, error line and message box.
+//   or on failure status row, error line, the database's reason (in the
+//   progress list and the log file, with every refused row in the log
+//   file) and message box.
+// The progress text and the numbered lines of a start show one number, the
+// pipeline's place in the run from 1 (pipecounter advances after a start).
 // Where a table departs from that order, its row says how (the fields and
 // flags below); no routine repeats the procedure in code. The later-year
 // transfers use the same procedure: their rows name the count form, the
@@ -110,6 +114,12 @@ struct Step {
   const char* logLabel = nullptr;   // log line on success; null for none
   const char* listLabel = nullptr;  // list line on success; null for none
   int after = 0;                    // runs only when step `after` (1-based) ran and succeeded
+  // Fills the table of step `twinOf` (1-based, an earlier step) with it:
+  // the two are one unit. This step starts right after that one, in the
+  // same destination transaction, and is recorded at its own place; when
+  // either fails, neither's rows are kept and both are recorded as failed.
+  // When that step fails this one does not run.
+  int twinOf = 0;
   unsigned flags = 0;
   ShowCount show = ShowCount::IfCounted;
   Reset reset = Reset::Before;

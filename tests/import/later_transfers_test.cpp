@@ -81,7 +81,8 @@ TEST_P(LaterTransferOnEither, LaterYearMovesTheYearFormatTablesAndFillsTheDerive
   };
   // The window creates cbx_enragebycaste unticked: the general variant.
   const long long byAge = sourceCount(
-      "Select Count(SchCode) From Tavo2K_EnrAgeByCaste Where Ac_Year = ? And CasteId = 0");
+      "Select Count(SchCode) From Tavo2K_EnrAgeByCaste Where "
+      "Ac_Year = ? And CasteId = 0");
   // Each 2009-format table's line: its rows written and the source count.
   const struct {
     const char* label;
@@ -92,7 +93,8 @@ TEST_P(LaterTransferOnEither, LaterYearMovesTheYearFormatTablesAndFillsTheDerive
       {"MDM", kSchools, kSchools},
       {"Enrolment09", 4 * kSchools, kSchools},
       {"Enrolment By Age", byAge, byAge},
-      {"Attendance09", rows("Tavo2K_Attendance09", "Count(*)"), rows("Tavo2K_Attendance09", "Count(*)")},
+      {"Attendance09", rows("Tavo2K_Attendance09", "Count(*)"),
+       rows("Tavo2K_Attendance09", "Count(*)")},
       {"Disability09", 6 * kSchools, 6 * kSchools},
       {"Incentives09", 16 * kSchools, 16 * kSchools},
       {"Examination09", 4 * kSchools, 4 * kSchools},
@@ -105,7 +107,8 @@ TEST_P(LaterTransferOnEither, LaterYearMovesTheYearFormatTablesAndFillsTheDerive
       {"Entry Master", 4, 4},
       {"CWSNFacility", kSchools, kSchools},
       {"RTE", kSchools, kSchools},
-      {"NewAdmGrd", rows("Tavo2K_NewAdmGrd1", "Count(*)"), rows("Tavo2K_NewAdmGrd1", "Count(Distinct SchCode)")},
+      {"NewAdmGrd", rows("Tavo2K_NewAdmGrd1", "Count(*)"),
+       rows("Tavo2K_NewAdmGrd1", "Count(Distinct SchCode)")},
       {"TxtBkTleSports", 3 * kSchools, 3 * kSchools},
   };
   QStringList expected;
@@ -138,7 +141,8 @@ TEST_P(LaterTransferOnEither, LaterYearMovesTheYearFormatTablesAndFillsTheDerive
     ASSERT_GT(first, 0);
     EXPECT_EQ(log.mid(first, 36), expected + derived);
     EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 65");
-    EXPECT_TRUE(ui->texts().filter("not available").isEmpty()) << ui->texts().join(" | ").toStdString();
+    EXPECT_TRUE(ui->texts().filter("not available").isEmpty())
+        << ui->texts().join(" | ").toStdString();
     EXPECT_TRUE(ui->texts().filter("Error").isEmpty()) << ui->texts().join(" | ").toStdString();
     // The derived tables were read through tran_sorcl on VELKA; the window
     // has its district's source back for its other commands.
@@ -151,8 +155,9 @@ TEST_P(LaterTransferOnEither, LaterYearMovesTheYearFormatTablesAndFillsTheDerive
   // The 2009-format tables arrive under VELKA codes.
   for (const char* table : {"VELKA_MASTER09", "VELKA_BLDEQP09", "VELKA_MDM", "VELKA_CWSNFACILITY",
                             "VELKA_RTEINFO", "VELKA_ENRMEDINSTR09"})
-    EXPECT_EQ(velkaCount(table, "Ac_Year = '2010-11' And Substr(SchCd, 1, 4) = '2301' And "
-                                "Length(SchCd) = 11"),
+    EXPECT_EQ(velkaCount(table,
+                         "Ac_Year = '2010-11' And Substr(SchCd, 1, 4) = '2301' And "
+                         "Length(SchCd) = 11"),
               n)
         << table;
   EXPECT_EQ(velkaCount("VELKA_ENRAGEBYCASTE", "Ac_Year = '2010-11'"), QString::number(byAge));
@@ -174,7 +179,8 @@ struct Cell {
 void PrintTo(const Cell& c, std::ostream* os) { *os << c.name; }
 
 const Cell kCells[] = {
-    {"EnrolmentGeneralBoys", "VELKA_ENROLMENT", "C1_GB", "Tavo2K_Enrolment09", "C1B", "CasteId = 1"},
+    {"EnrolmentGeneralBoys", "VELKA_ENROLMENT", "C1_GB", "Tavo2K_Enrolment09", "C1B",
+     "CasteId = 1"},
     {"EnrolmentOtherGirls", "VELKA_ENROLMENT", "C8_OG", "Tavo2K_Enrolment09", "C8G", "CasteId = 4"},
     {"Enrolment912", "VELKA_ENROLMENT", "C12_TB", "Tavo2K_Enrolment09", "C12B", "CasteId = 3"},
     {"TotalEnrolment", "VELKA_TOTENROLMENT", "C5_TOTG", "Tavo2K_Enrolment09", "C5G", "1 = 1"},
@@ -198,8 +204,8 @@ const Cell kCells[] = {
      "IncentiveId = 1"},
     {"UpperPrimaryIncentives", "VELKA_UINCENTIVES", "OTH_OB", "Tavo2K_Incentives09", "UprB",
      "IncentiveId = 4 And CasteId = 4"},
-    {"UpperPrimaryIncentives912", "VELKA_UINCENTIVES", "TXT912_G", "Tavo2K_Incentives09",
-     "Upr912G", "IncentiveId = 1"},
+    {"UpperPrimaryIncentives912", "VELKA_UINCENTIVES", "TXT912_G", "Tavo2K_Incentives09", "Upr912G",
+     "IncentiveId = 1"},
     {"TotalUIncentives", "VELKA_TOTUINCENTIVES", "OTH_B", "Tavo2K_Incentives09", "UprB",
      "IncentiveId = 4"},
 };
@@ -224,10 +230,9 @@ TEST_P(DerivedCells, EqualTheSumOfTheSourceCellsPerSchool) {
     transfer(t, kYear, {1});
   });
   EXPECT_EQ(listVelka(older), before);
-  const QStringList expected =
-      listSource(QString("Select '2301' || SchCode || '=' || Sum(Case When ") + c.where +
-                 " Then " + c.sum + " Else 0 End) From " + c.source +
-                 " Where Ac_Year = ? Group By SchCode Order By SchCode");
+  const QStringList expected = listSource(
+      QString("Select '2301' || SchCode || '=' || Sum(Case When ") + c.where + " Then " + c.sum +
+      " Else 0 End) From " + c.source + " Where Ac_Year = ? Group By SchCode Order By SchCode");
   ASSERT_EQ(expected.size(), kSchools);
   EXPECT_EQ(listVelka(QString("Select SchCd || '=' || ") + c.cell + " From " + c.table +
                       " Where Ac_Year = '2010-11' Order By SchCd"),
@@ -253,21 +258,27 @@ TEST_P(LaterTransferOnEither, FailingStepsAreReportedAndTheRunGoesOn) {
   openTransfer([&](w_transfer& t) {
     t.cbx_import->setChecked(false);
     transfer(t, kYear);
-    const QStringList lines = unnumbered(group(t, "TAVO2010 data"));
-    ASSERT_EQ(lines.size(), 36) << lines.join(" | ").toStdString();
+    QStringList lines, reasons;
+    for (const QString& line : unnumbered(group(t, "TAVO2010 data")))
+      (line.startsWith("Reason : ") ? reasons : lines) << line;
+    ASSERT_EQ(lines.size(), 35) << lines.join(" | ").toStdString();
     EXPECT_EQ(lines[2], "MDM data - Error");
     EXPECT_TRUE(lines[3].startsWith("Enrolment09 data - "));
     EXPECT_EQ(lines[17], "RTE data - Error");
-    EXPECT_EQ(lines[21], "Enrolment_V2V 912 data - Error");
-    EXPECT_EQ(lines[22], "Total Enrolment V2V data - 20 / 20 rows");
-    EXPECT_EQ(shownStarting("Error in transferring"),
-              (QStringList{"Error in transferring 'MDM' data  ", "Error in transferring 'RTE' data  ",
-                           "Error in transferring 'Enrolment V2V 912' data  "}));
+    // The classes 1 to 8 of the enrolment are not kept without their 9 to 12.
+    EXPECT_EQ(lines[20], "Enrolment_V2V 912 data - Error");
+    EXPECT_EQ(lines[21], "Total Enrolment V2V data - 20 / 20 rows");
+    ASSERT_EQ(reasons.size(), 4) << reasons.join(" | ").toStdString();
+    EXPECT_TRUE(reasons[2].startsWith("Reason : not kept")) << reasons[2].toStdString();
+    EXPECT_EQ(
+        shownStarting("Error in transferring"),
+        (QStringList{"Error in transferring 'MDM' data  ", "Error in transferring 'RTE' data  ",
+                     "Error in transferring 'Enrolment V2V 912' data  "}));
     const QStringList counts = shownStarting("Error in counting the rows of Tavo2K_RTEInfo : ");
     EXPECT_EQ(counts.size(), 1) << ui->texts().join(" | ").toStdString();
     const QStringList log = logLines(t);
-    EXPECT_TRUE(log.filter("- Error").isEmpty());
-    EXPECT_TRUE(log.contains("Enrolment V2V data - 20 / 20 rows"));
+    EXPECT_TRUE(log.filter(QRegularExpression("^(MDM|RTE|Enrolment V2V) .*rows$")).isEmpty());
+    EXPECT_TRUE(log.contains("Total Enrolment V2V data - 20 / 20 rows"));
     EXPECT_EQ(t.st_mess->text(), "Data transfer completed with errors");
     EXPECT_TRUE(
         ui->last().text.startsWith("Data transfer completed with errors (3 table(s) failed"))
@@ -275,17 +286,16 @@ TEST_P(LaterTransferOnEither, FailingStepsAreReportedAndTheRunGoesOn) {
   });
   EXPECT_EQ(readVelka("Select Status || '/' || Message From VELKA_PROCESSLOG"),
             "1/Data transferred with errors");
-  // The classes 1 to 8 are there, the classes 9 to 12 are not.
-  EXPECT_EQ(velkaCount("VELKA_ENROLMENT",
-                       "Ac_Year = '2010-11' And C1_GB Is Not Null And C9_GB Is Null"),
-            QString::number(kSchools));
+  EXPECT_EQ(velkaCount("VELKA_ENROLMENT", "Ac_Year = '2010-11'"), "0");
+  EXPECT_EQ(velkaCount("VELKA_TOTENROLMENT", "Ac_Year = '2010-11'"), QString::number(kSchools));
 }
 
 // A re-transfer replaces the district's derived rows of the year (a school
 // gone from the source is gone from them) and leaves another district's.
 TEST_P(LaterTransferOnEither, RetransferReplacesTheDistrictsDerivedRowsAlone) {
   const QString eastvale =
-      "Select SchCd || '/' || C1_GB || '/' || C12_OG From VELKA_ENROLMENT Where Ac_Year = "
+      "Select SchCd || '/' || C1_GB || '/' || C12_OG From VELKA_ENROLMENT "
+      "Where Ac_Year = "
       "'2010-11' And Substr(SchCd, 1, 4) = '2301' Order By SchCd";
   openTransfer([&](w_transfer& t) { transfer(t, kYear); });
   const QStringList before = listVelka(eastvale);
@@ -324,10 +334,12 @@ TEST_P(LaterTransferOnEither, FailedReconnectionEndsTheRunWithItsMessage) {
       return b.title == "VELKA - Connect to oracle";
     });
     ASSERT_NE(connect, ui->boxes.end()) << ui->texts().join(" | ").toStdString();
-    EXPECT_TRUE(connect->text.startsWith("Error in oracle connection : ")) << connect->text.toStdString();
+    EXPECT_TRUE(connect->text.startsWith("Error in oracle connection : "))
+        << connect->text.toStdString();
     EXPECT_GT(connect->text.size(), QString("Error in oracle connection : ").size());
     EXPECT_EQ(ui->last().text,
-              "Data transfer completed with errors (0 table(s) failed; not transferred: derived "
+              "Data transfer completed with errors (0 "
+              "table(s) failed; not transferred: derived "
               "tables). Total Pipelines : 49");
   });
   EXPECT_EQ(readVelka("Select Status || '/' || Message From VELKA_PROCESSLOG"),
@@ -357,9 +369,11 @@ class CheckBoxGates : public LaterTransfer, public ::testing::WithParamInterface
 
 TEST_P(CheckBoxGates, TakeOrSkipTheirTablesAndChooseTheVariant) {
   const Gates& c = GetParam();
-  const long long all = sourceCount("Select Count(SchCode) From Tavo2K_EnrAgeByCaste Where Ac_Year = ?");
+  const long long all =
+      sourceCount("Select Count(SchCode) From Tavo2K_EnrAgeByCaste Where Ac_Year = ?");
   const long long general = sourceCount(
-      "Select Count(SchCode) From Tavo2K_EnrAgeByCaste Where Ac_Year = ? And CasteId = 0");
+      "Select Count(SchCode) From Tavo2K_EnrAgeByCaste Where "
+      "Ac_Year = ? And CasteId = 0");
   ASSERT_LT(general, all);
   openTransfer([&](w_transfer& t) {
     t.cbx_enragebycaste->setChecked(c.byCaste);

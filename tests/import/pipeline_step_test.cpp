@@ -24,6 +24,8 @@ using velka::Step;
 
 constexpr PipeNames kMoves = PipeNames::bySource("p_step_blocks");  // the export's 2 blocks
 constexpr PipeNames kFails = PipeNames::bySource("p_step_missing");
+// What a failed start of it says, in the progress list and the log file.
+#define WHY "There is no pipeline object named p_step_missing"
 
 // A step with every text, moving the blocks; cases change what they test.
 Step step(PipeNames names = kMoves) {
@@ -53,7 +55,8 @@ struct StepCase {
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 // Every case starts with 40 rows as the routine's last count, "7" shown as
-// the count, and pipeline 5 of 75 done.
+// the count, and pipeline 5 of 75 done: the progress text and the lines of
+// the next start both show 6.
 const StepCase kCases[] = {
     {"BaseStepCountsStartsThenRecordsLogsAndLists",
      {with(step(),
@@ -61,35 +64,38 @@ const StepCase kCases[] = {
              s.count = "Tavo2K_Block";
              s.flags = velka::kNumbered;
            })},
-     {"start Moving : 5/75", "check STEP_CHECK 0 2 shown 2", "log Log - 2 / 2 rows",
+     {"start Moving : 6/75", "check STEP_CHECK 0 2 shown 2", "log Log - 2 / 2 rows",
       "list 6 : List - 2 / 2 rows"}},
-    {"FailureRecordsListsAndTellsButLogsNothing",
+    {"FailureRecordsListsTellsAndLogsWhy",
      {with(step(kFails),
            [](Step& s) {
              s.count = "Tavo2K_Block";
              s.flags = velka::kNumbered;
            })},
-     {"start Moving : 5/75", "failed STEP_CHECK", "check STEP_CHECK 1 2 shown 2",
-      "list 6 : Blocks - Error"},
+     {"start Moving : 6/75", "failed STEP_CHECK", "check STEP_CHECK 1 2 shown 2",
+      "list 6 : Blocks - Error", "list 6 : Reason : " WHY,
+      "log Blocks - Error : " WHY},
      {"Not moved"}},
     // School table 1.
     {"ErrorLineWithoutNumber",
      {with(step(kFails), [](Step& s) { s.flags = velka::kNumbered | velka::kErrorUnnumbered; })},
-     {"start Moving : 5/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
-      "list Blocks - Error"},
+     {"start Moving : 6/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error", "list Reason : " WHY,
+      "log Blocks - Error : " WHY},
      {"Not moved"},
      "7"},
     // School table 13.
     {"FailureWithoutMessageBox",
      {with(step(kFails), [](Step& s) { s.message = nullptr; })},
-     {"start Moving : 5/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
-      "list Blocks - Error"},
+     {"start Moving : 6/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error", "list Reason : " WHY,
+      "log Blocks - Error : " WHY},
      {},
      "7"},
     // Tables without a count of their own report the last one taken.
     {"CarriedCount",
      {step()},
-     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+     {"start Moving : 6/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
       "list List - 2 / 40 rows"},
      {},
      "7"},
@@ -97,7 +103,7 @@ const StepCase kCases[] = {
     // table's count as this one's.
     {"FailedCountSaysWhyAndCountsNoRows",
      {with(step(), [](Step& s) { s.count = "No_Such_Table"; })},
-     {"start Moving : 5/75", "check STEP_CHECK 0 0 shown 0", "log Log - 2 / 0 rows",
+     {"start Moving : 6/75", "check STEP_CHECK 0 0 shown 0", "log Log - 2 / 0 rows",
       "list List - 2 / 0 rows"},
      {"Error in counting the rows of No_Such_Table : no such table: No_Such_Table"},
      "0"},
@@ -108,7 +114,7 @@ const StepCase kCases[] = {
              s.show = ShowCount::AfterCheck;
              s.reset = Reset::None;
            })},
-     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+     {"start Moving : 6/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
       "list List - 2 / 40 rows"},
      {},
      "40"},
@@ -119,13 +125,13 @@ const StepCase kCases[] = {
              s.show = ShowCount::Always;
              s.flags = velka::kProgressFirst;
            })},
-     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 40", "log Log - 2 / 40 rows",
+     {"start Moving : 6/75", "check STEP_CHECK 0 40 shown 40", "log Log - 2 / 40 rows",
       "list List - 2 / 40 rows"},
      {},
      "40"},
     {"LinesBeforeTheStatusRow",
      {with(step(), [](Step& s) { s.flags = velka::kLinesFirst; })},
-     {"start Moving : 5/75", "log Log - 2 / 40 rows", "list List - 2 / 40 rows",
+     {"start Moving : 6/75", "log Log - 2 / 40 rows", "list List - 2 / 40 rows",
       "check STEP_CHECK 0 40 shown 7"},
      {},
      "7"},
@@ -135,8 +141,9 @@ const StepCase kCases[] = {
                            s.after = 1;
                            s.check = "STEP_NEXT";
                          })},
-     {"start Moving : 5/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
-      "list Blocks - Error"},
+     {"start Moving : 6/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error", "list Reason : " WHY,
+      "log Blocks - Error : " WHY},
      {"Not moved"},
      "7"},
     {"StepAfterASucceededStepRuns",
@@ -146,8 +153,8 @@ const StepCase kCases[] = {
                      s.check = "STEP_NEXT";
                      s.logLabel = nullptr;
                    })},
-     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
-      "list List - 2 / 40 rows", "start Moving : 6/75", "check STEP_NEXT 0 40 shown 7",
+     {"start Moving : 6/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows", "start Moving : 7/75", "check STEP_NEXT 0 40 shown 7",
       "list List - 2 / 40 rows"},
      {},
      "7"},
@@ -170,8 +177,8 @@ const StepCase kCases[] = {
              s.after = 2;
              s.record = Record::SuccessOnly;
            })},
-     {"start Moving : 5/75", "start Moving : 6/75", "failed STEP_CHECK",
-      "check STEP_CHECK 1 40 shown 7"},
+     {"start Moving : 6/75", "start Moving : 7/75", "failed STEP_CHECK",
+      "check STEP_CHECK 1 40 shown 7", "list Reason : " WHY, "log Not moved : " WHY},
      {"Not moved"},
      "7"},
     {"ChainThroughIsRecordedOnceByItsTail",
@@ -191,21 +198,23 @@ const StepCase kCases[] = {
              s.after = 2;
              s.record = Record::SuccessOnly;
            })},
-     {"start Moving : 5/75", "start Moving : 6/75", "start Moving : 7/75",
+     {"start Moving : 6/75", "start Moving : 7/75", "start Moving : 8/75",
       "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows", "list List - 2 / 40 rows"},
      {},
      "7"},
     {"NoStatusRowOnEitherBranch",
      {with(step(), [](Step& s) { s.check = nullptr; }),
       with(step(kFails), [](Step& s) { s.check = nullptr; })},
-     {"start Moving : 5/75", "log Log - 2 / 40 rows", "list List - 2 / 40 rows",
-      "start Moving : 6/75", "failed p_step_missing", "list Blocks - Error"},
+     {"start Moving : 6/75", "log Log - 2 / 40 rows", "list List - 2 / 40 rows",
+      "start Moving : 7/75", "failed p_step_missing", "list Blocks - Error", "list Reason : " WHY,
+      "log Blocks - Error : " WHY},
      {"Not moved"},
      "7"},
     {"FailureEndsTheRoutineWhereTheStepSaysSo",
      {with(step(kFails), [](Step& s) { s.flags = velka::kStopOnFailure; }), step()},
-     {"start Moving : 5/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
-      "list Blocks - Error"},
+     {"start Moving : 6/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error", "list Reason : " WHY,
+      "log Blocks - Error : " WHY},
      {"Not moved"},
      "7",
      false,
@@ -230,11 +239,40 @@ const StepCase kCases[] = {
              s.names = {.fmt = "p_step_blocks"};
              s.gate = Gate::NewFormat;
            })},
-     {"start Moving : 5/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+     {"start Moving : 6/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
       "list List - 2 / 40 rows"},
      {},
      "7",
      true},
+    // A table two pipelines fill is one unit: the second starts right after
+    // the first (before a step between them), and when it fails the first's
+    // rows are not kept either; the first records its status row and why.
+    {"SecondWriterFailsSoNeitherIsKept",
+     {step(), with(step(), [](Step& s) { s.check = "STEP_OTHER"; }),
+      with(step(kFails), [](Step& s) { s.twinOf = 1; })},
+     {"start Moving : 6/75", "start Moving : 7/75", "check STEP_CHECK 1 40 shown 7",
+      "list Reason : not kept, because the rest of the table could not be written "
+      "(p_step_missing): " WHY,
+      "log Blocks - Error : not kept, because the rest of the table could not be written "
+      "(p_step_missing): " WHY,
+      "start Moving : 8/75", "check STEP_OTHER 0 40 shown 7", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error", "list Reason : " WHY, "log Blocks - Error : " WHY},
+     {"Not moved"},
+     "7"},
+    {"FirstWriterFailsSoTheSecondDoesNotStart",
+     {step(kFails), with(step(), [](Step& s) { s.twinOf = 1; })},
+     {"start Moving : 6/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error", "list Reason : " WHY, "log Blocks - Error : " WHY},
+     {"Not moved"},
+     "7"},
+    {"BothWritersSucceed",
+     {step(), with(step(), [](Step& s) { s.twinOf = 1; })},
+     {"start Moving : 6/75", "start Moving : 7/75", "check STEP_CHECK 0 40 shown 7",
+      "log Log - 2 / 40 rows", "list List - 2 / 40 rows", "check STEP_CHECK 0 40 shown 7",
+      "log Log - 2 / 40 rows", "list List - 2 / 40 rows"},
+     {},
+     "7"},
     // School tables 12 and 13, and the population command.
     {"TablesCreatedFirstAndFixedProgressText",
      {with(step(),
@@ -268,9 +306,9 @@ const StepCase kCases[] = {
         s.flags = velka::kYearCount;
         s.logLabel = nullptr;
       })},
-     {"start Moving : 5/75", "check STEP_CHECK 0 20 shown 20", "log Log - 2 / 20 rows",
-      "list List - 2 / 20 rows", "start Moving : 6/75", "check STEP_CHECK 0 80 shown 80",
-      "list List - 2 / 80 rows", "start Moving : 7/75", "check STEP_CHECK 0 0 shown 0",
+     {"start Moving : 6/75", "check STEP_CHECK 0 20 shown 20", "log Log - 2 / 20 rows",
+      "list List - 2 / 20 rows", "start Moving : 7/75", "check STEP_CHECK 0 80 shown 80",
+      "list List - 2 / 80 rows", "start Moving : 8/75", "check STEP_CHECK 0 0 shown 0",
       "list List - 2 / 0 rows"},
      {},
      "0"},
@@ -284,7 +322,7 @@ const StepCase kCases[] = {
              s.flags = velka::kBoxUnticked;
              s.check = "STEP_OTHER";
            })},
-     {"start Moving : 5/75", "check STEP_OTHER 0 40 shown 7", "log Log - 2 / 40 rows",
+     {"start Moving : 6/75", "check STEP_OTHER 0 40 shown 7", "log Log - 2 / 40 rows",
       "list List - 2 / 40 rows"},
      {},
      "7"},
@@ -299,7 +337,7 @@ const StepCase kCases[] = {
              s.form = velka::Count::DistrictSchools;
              s.flags = velka::kDistrictArgument;
            })},
-     {"build 2010-11 2301", "start Moving : 5/75", "check STEP_CHECK 0 0 shown 0",
+     {"build 2010-11 2301", "start Moving : 6/75", "check STEP_CHECK 0 0 shown 0",
       "log Log - 2 / 0 rows", "list List - 2 / 0 rows"},
      {},
      "0"},

@@ -205,13 +205,17 @@ TEST_P(TableGroups, FailedSchoolTableIsReportedAndTheRoutineGoesOn) {
   openTransfer([&](w_transfer& t) {
     transfer(t, "2010-11");
     const QStringList lines = group(t, "School data");
-    ASSERT_EQ(lines.size(), 13) << lines.join(" | ").toStdString();
+    ASSERT_EQ(lines.size(), 14) << lines.join(" | ").toStdString();
     EXPECT_EQ(lines[3], "15 : Population data - Error");
-    EXPECT_EQ(lines[4],
+    // The database's reason, in the progress list and the log file.
+    EXPECT_TRUE(lines[4].startsWith("15 : Reason : ")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].contains("velka_population", Qt::CaseInsensitive));
+    EXPECT_EQ(lines[5],
               "16 : Population data (B/V/H Level)- " + rows(kPopulationRows, kPopulationRows));
-    EXPECT_TRUE(lines[5].startsWith("17 : Teachers data - "));
+    EXPECT_TRUE(lines[6].startsWith("17 : Teachers data - "));
     EXPECT_TRUE(shown("Error in transferring 'POPULATION' data  "));
-    EXPECT_FALSE(logLines(t).contains("Population data - Error"));
+    EXPECT_EQ(logLines(t).filter("Population data - Error : "),
+              QStringList{"Population data - Error : " + lines[4].section(" : Reason : ", 1)});
     EXPECT_FALSE(group(t, "Village data").isEmpty());
     EXPECT_TRUE(
         ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"))
@@ -373,29 +377,142 @@ TEST_P(TableGroups, OlderYearInTheOlderFormatRunsStagesOneTwoAndFour) {
   EXPECT_EQ(count("VELKA_EXAMRESULT", "C10_APPB Is Null"), QString::number(kSchools));
 }
 
-// Fault mended: stage 3 succeeding after stage 1 failed leaves the
-// enrolment's status row failed, and the failure reaches the run's records.
-TEST_P(TableGroups, FailedEnrolmentStaysFailedThoughItsClasses9To12Arrive) {
+// Fault mended: classes 1 to 8 and 9 to 12 of the enrolment are one unit,
+// so a failed stage 1 writes neither; the status row says failed and the
+// failure reaches the run's records.
+TEST_P(TableGroups, FailedEnrolmentWritesNeitherItsClasses1To8Nor9To12) {
   run(exportFile(), "Alter Table Tavo2K_EnrCentXam Rename Column C1Sec To C1Sections");
   openTransfer([&](w_transfer& t) {
     transfer(t, "2008-09");
     const QStringList lines = t.lb_1->items();
     EXPECT_TRUE(lines.filter("Enrolment data (Aggregates)").isEmpty());
     EXPECT_FALSE(lines.contains("Enrolment data - Error"));  // stage 1 has no error line
-    EXPECT_TRUE(lines.contains("Enrolment data (Class 9 - 12)- " + rows(kSchools, kSchools)));
+    EXPECT_TRUE(lines.filter("Enrolment data (Class 9 - 12)").isEmpty());
     EXPECT_TRUE(shown("Error in transferring 'ENROLMENT' data  "));
     EXPECT_TRUE(
         ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"));
   });
   EXPECT_EQ(readVelka("Select Status || '/' || Rows_Written From VELKA_CHECK Where Tbl_Name = "
                       "'VELKA_ENROLMENT'"),
-            "1/" + QString::number(kSchools));
+            "1/0");
   EXPECT_EQ(count("VELKA_CHECK", "Tbl_Name = 'VELKA_TOTENROLMENT'"), "0");
-  EXPECT_EQ(count("VELKA_ENROLMENT", "C1_SEC Is Null And C9_SEC Is Not Null"),
-            QString::number(kSchools));
+  EXPECT_EQ(count("VELKA_ENROLMENT"), "0");
   EXPECT_EQ(readVelka("Select Status From VELKA_TRANSFERLOG Where Entity = 2"), "1");
   EXPECT_EQ(readVelka("Select Status || '/' || Message From VELKA_PROCESSLOG"),
             "1/Data transferred with errors");
+}
+
+// Fault mended: when the classes 9 to 12 pipeline of a table fails, the
+// rows its classes 1 to 8 pipeline wrote in the same run are not kept: the
+// table is exactly as before the run, and its status row says failed.
+struct TwinBreak {
+  const char* name;
+  const char* year;
+  const char* table;
+  const char* change;  // run on the export: new classes 1 to 8, broken 9 to 12
+  const char* errorLine;
+};
+void PrintTo(const TwinBreak& b, std::ostream* os) { *os << b.name; }
+
+const TwinBreak kTwinBreaks[] = {
+    {"NewAdmissions", "2010-11", "VELKA_NEWADD",
+     "Update Tavo2K_EnrolAge2 Set C1B = C1B + 1; "
+     "Alter Table Tavo2k_EnrolAge2_2k6 Rename Column C12G To C12Girls",
+     "19 : New Admission data - Error"},
+    // Its second writer is stage 3, with stage 2 (the aggregates) between.
+    {"Enrolment", "2008-09", "VELKA_ENROLMENT",
+     "Update Tavo2K_EnrCentXam Set C1Sec = C1Sec + 1; "
+     "Alter Table Tavo2K_EnrCentXam Rename Column C12OG To C12Other",
+     nullptr},
+};
+
+class FailingTwin : public TableGroupTest,
+                    public ::testing::WithParamInterface<std::tuple<VelkaOn, TwinBreak>> {
+ protected:
+  bool velkaOnPostgres() const override { return std::get<0>(GetParam()) == VelkaOn::PostgreSQL; }
+  // Every cell of every row, in key order.
+  QStringList dump(const QString& table) const {
+    auto t = velka();
+    auto q = t->query("Select * From " + table + " Order By SchCd, Ac_Year");
+    EXPECT_TRUE(q) << t->SQLErrText.toStdString();
+    QStringList out;
+    std::vector<rt::db::Value> row;
+    while (q && q->next(row) == 0) {
+      QStringList cells;
+      for (const rt::db::Value& v : row) cells << v.toQString();
+      out << cells.join('|');
+    }
+    return out;
+  }
+};
+
+TEST_P(FailingTwin, LeavesTheTableAsItWasBeforeTheRun) {
+  const TwinBreak& b = std::get<1>(GetParam());
+  QStringList before;
+  openTransfer([&](w_transfer& t) {
+    transfer(t, b.year);
+    before = dump(b.table);
+    ASSERT_EQ(before.size(), kSchools);
+    for (const QString& statement : QString(b.change).split("; ")) run(exportFile(), statement);
+    ui->boxes.clear();
+    transfer(t, b.year, {1, 1});
+    if (b.errorLine) {
+      EXPECT_EQ(t.lb_1->items().filter("New Admission"), QStringList{b.errorLine});
+    }
+    EXPECT_EQ(t.lb_1->items().filter("not kept, because").size(), 1)
+        << t.lb_1->items().join(" | ").toStdString();
+    EXPECT_EQ(ui->texts().filter("Error in transferring").size(), 1);
+  });
+  EXPECT_EQ(dump(b.table), before);
+  EXPECT_EQ(readVelka("Select Status || '/' || Rows_Written From VELKA_CHECK Where Ac_Year = ? "
+                      "And Tbl_Name = ?",
+                      {b.year, b.table}),
+            "1/0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Velka, FailingTwin,
+                         ::testing::Combine(::testing::Values(VelkaOn::SQLite, VelkaOn::PostgreSQL),
+                                            ::testing::ValuesIn(kTwinBreaks)),
+                         [](const auto& info) {
+                           return velkaOnName({std::get<0>(info.param), info.index}) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// Faults mended: a failed table says why in the progress list and the log
+// file, and its refused rows stay in dw_error through the starts that
+// follow it, and are in the log file too (table, key, reason).
+TEST_P(TableGroups, FailedTableKeepsItsRefusedRowsAndTheLogSaysWhy) {
+  for (const char* statement :
+       {"Create Table Teachers As Select * From Tavo2k_Teacher", "Drop Table Tavo2k_Teacher",
+        "Alter Table Teachers Rename To Tavo2k_Teacher",
+        "Insert Into Tavo2k_Teacher Select * From Tavo2k_Teacher Where Ac_Year = '2010-11' "
+        "Order By SchCode, SlNo Limit 1"})
+    run(exportFile(), statement);
+  const QString first = source(
+      "Select SchCode || ', Ac_Year 2010-11, SlNo ' || SlNo From Tavo2k_Teacher Where Ac_Year = "
+      "'2010-11' Order By SchCode, SlNo Limit 1");
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    const QStringList lines = group(t, "School data");
+    const int failed = lines.indexOf("17 : Teachers data - Error");
+    ASSERT_GT(failed, 0) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines[failed + 1].startsWith("17 : Reason : 1 rows could not be written into "
+                                             "VELKA_TEACHER; the first: "))
+        << lines[failed + 1].toStdString();
+    EXPECT_TRUE(lines[failed + 2].startsWith("18 : New Admission data - "));
+    // Eight later starts wrote their tables; the grid still shows the row.
+    ASSERT_EQ(t.dw_error->rowCount(), 1);
+    EXPECT_EQ(t.dw_error->item(1, 1), "2301" + first.section(',', 0, 0));
+    const QStringList log = logLines(t);
+    const int line = log.indexOf(QRegularExpression("^Teachers data - Error : 1 rows could not "
+                                                    "be written into VELKA_TEACHER.*"));
+    ASSERT_GT(line, 0) << log.join(" | ").toStdString();
+    EXPECT_TRUE(log[line + 1].startsWith("    Refused row of VELKA_TEACHER (SchCd 2301" + first +
+                                         ") : "))
+        << log[line + 1].toStdString();
+    EXPECT_GT(log[line + 1].size(), log[line + 1].indexOf(") : ") + 4);
+  });
+  EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = 'VELKA_TEACHER'"), "1");
 }
 
 // ---- Village data -------------------------------------------------------
@@ -452,14 +569,16 @@ const VillageBreak kVillageBreaks[] = {
     {"Household",
      "P_velka_vilhhld_Db",
      "Error in transferring 'HOUSEHOLD SURVEY' data",
-     {"25 : Village Master data - 4 / 4 rows", "26 : Village Household data - Error"},
+     {"25 : Village Master data - 4 / 4 rows", "26 : Village Household data - Error",
+      "26 : Reason : no such table: No_Such_Table"},
      {"VELKA_VILHHLD/1", "VELKA_VILMASTER/0"}},
-    // The pre-primary table has no list line, on success or failure.
+    // The pre-primary table has no list line of its own, on success or
+    // failure; its failure's reason has one.
     {"PrePrimary",
      "P_velka_vilppf",
      "Error in transferring 'PRE-PRIMARY EDUCATION' data",
      {"25 : Village Master data - 4 / 4 rows", "26 : Village Household data - 4 / 4 rows",
-      "27 : Village Institute data - 4 / 4 rows"},
+      "27 : Village Institute data - 4 / 4 rows", "28 : Reason : no such table: No_Such_Table"},
      {"VELKA_VILHHLD/0", "VELKA_VILINST/0", "VELKA_VILMASTER/0", "VELKA_VILPPF/1"}},
 };
 
@@ -475,7 +594,12 @@ TEST_P(FailingVillageTable, EndsTheRoutineAndTheRun) {
   breakPipeline(b.pipeline);
   openTransfer([&](w_transfer& t) {
     transfer(t, "2010-11");
-    EXPECT_EQ(group(t, "Village data"), QStringList(b.lines.begin(), b.lines.end()));
+    // The reason as each engine words it: "[SQLite]no such table: ... (1)"
+    // through the export's ODBC driver.
+    QStringList lines = group(t, "Village data");
+    for (QString& line : lines)
+      if (line.contains(" : Reason : ")) line.remove("[SQLite]").remove(QRegularExpression(" \\(1\\)$"));
+    EXPECT_EQ(lines, QStringList(b.lines.begin(), b.lines.end()));
     EXPECT_EQ(ui->last().text, b.message);
     EXPECT_EQ(ui->last().title, "VELKA - Transfer data");
     EXPECT_TRUE(ui->texts().filter("Data transfer completed").isEmpty());

@@ -408,6 +408,22 @@ TEST_P(Transfer, CloseAsksAndEndsTheSourceConnection) {
   EXPECT_FALSE(g().tran_sorcl);
 }
 
+// Fault mended: a district's export file is read and written in the
+// journal mode its maker gave it; no session switches it to WAL, which
+// would stay in the file and leave -wal and -shm files beside it.
+TEST_P(Transfer, ExportFileKeepsItsJournalMode) {
+  run(exportFile(), "PRAGMA journal_mode=DELETE");
+  ASSERT_EQ(read(exportFile(), "PRAGMA journal_mode"), "delete");
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    EXPECT_TRUE(t.st_mess->text().startsWith("Data transfer completed"));
+  });
+  velka::dropSourceTransaction();
+  EXPECT_EQ(read(exportFile(), "PRAGMA journal_mode"), "delete");
+  EXPECT_FALSE(QFile::exists(exportFile() + "-wal"));
+  EXPECT_FALSE(QFile::exists(exportFile() + "-shm"));
+}
+
 VELKA_ON_EITHER_VELKA(Transfer);
 
 // Window functions without a database.

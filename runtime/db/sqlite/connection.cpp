@@ -61,7 +61,8 @@ Result bindValues(sqlite3_stmt* st, const std::vector<Value>& params, std::strin
 
 std::unique_ptr<Connection> open(const std::string& path, bool create, Result& r) {
   std::error_code ec;
-  if (!create && !std::filesystem::exists(path, ec)) {
+  const bool existed = std::filesystem::exists(path, ec);
+  if (!create && !existed) {
     r = Result::failure("database file " + path + " does not exist");
     return nullptr;
   }
@@ -80,6 +81,15 @@ std::unique_ptr<Connection> open(const std::string& path, bool create, Result& r
   auto c = std::make_unique<SqliteConnection>(db);
   // A write-protected file opens read-only; it keeps its journal mode.
   if (sqlite3_db_readonly(db, "main") == 0) {
+    // A database this session creates is put in WAL, which lets readers go
+    // on while another session writes. The journal mode is kept in the
+    // file: one that exists keeps its own, so that reading a district's
+    // export file leaves it as its maker wrote it (no -wal or -shm files
+    // beside it, even after a crash).
+    if (!existed) {
+      r = c->execute("PRAGMA journal_mode=WAL", {});
+      if (!r.ok()) return nullptr;
+    }
     for (const char* setup : dialect().sessionSetup) {
       r = c->execute(setup, {});
       // Also where a file that is not a database shows.

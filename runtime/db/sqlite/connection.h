@@ -1,7 +1,9 @@
 #pragma once
 // SQLite sessions (libsqlite3). One file is one database; a session opens
-// it in WAL mode with a 10 s busy timeout, and write transactions begin
-// IMMEDIATE so two writers queue up instead of failing on upgrade.
+// it with a 10 s busy timeout, and write transactions begin IMMEDIATE so
+// two writers queue up instead of failing on upgrade. A file the session
+// creates is put in WAL mode; an existing file keeps its journal mode (a
+// session never changes it).
 
 #include <memory>
 #include <string>

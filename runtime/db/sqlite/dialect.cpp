@@ -14,9 +14,9 @@ const Dialect& dialect() {
       "public synonyms are not supported by the embedded engine",
       "the embedded engine cannot change a column's type",
       {
-          // WAL lets readers go on while another session writes; NORMAL is
-          // durable enough under WAL and much faster on bulk loads.
-          "PRAGMA journal_mode=WAL",
+          // NORMAL is durable enough under WAL and much faster on bulk
+          // loads. The journal mode is the file's own and stays as it is
+          // (see open()).
           "PRAGMA synchronous=NORMAL",
           // The original server enforced references.
           "PRAGMA foreign_keys=ON",
