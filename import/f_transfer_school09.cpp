@@ -15,26 +15,13 @@ using velka::Step;
 
 namespace {
 
-constexpr unsigned kTable = velka::kYearArgument | velka::kNumbered | velka::kVisibleAfter;
-
 // A table's step: its label makes every text, its names the export file's
-// pipeline (`_db`) and the server source's.
-constexpr Step table(const char* message, const char* errorLine, const char* success,
-                     const char* progress, const char* name, const char* db, const char* count,
-                     Count form, unsigned flags = kTable | velka::kYearCount) {
-  return {.names = PipeNames::bySource(name, db),
-          .count = count,
-          .form = form,
-          .progress = progress,
-          .message = message,
-          .errorLine = errorLine,
-          .logLabel = success,
-          .listLabel = success,
-          .flags = flags};
-}
-#define SCHOOL09(label, name, count, form)                                                   \
-  table("Error in transferring '" label "' data  ", label " data - Error", label " data - ", \
-        "Transferring " label " : ", name, name "_db", count, form)
+// pipeline (`_db`) and the server source's. Every start passes the year,
+// every count but two is of the year.
+#define SCHOOL09(label, name, count, form)                                                       \
+  laterStep(PipeNames::bySource(name, name "_db"), count, form, "Transferring " label " : ",     \
+            label " data - Error", "Error in transferring '" label "' data  ", label " data - ", \
+            velka::kYearArgument | velka::kYearCount)
 
 const std::vector<Step>& school09Steps() {
   static const std::vector<Step> steps = [] {
@@ -58,7 +45,8 @@ const std::vector<Step>& school09Steps() {
                                 "Tavo2K_EntityTableMaster", Count::Rows);
     Step entityMaster =
         SCHOOL09("Entry Master", "p_t2v_velka_entitymaster", "Tavo2K_EntityMaster", Count::Rows);
-    tableMaster.flags = entityMaster.flags = kTable;
+    tableMaster.flags &= ~velka::kYearCount;
+    entityMaster.flags &= ~velka::kYearCount;
     // Classes 9 to 12 complete the rows of classes 1 to 8 (step 12): the
     // table is written as one unit.
     Step media912 = SCHOOL09("EnrMedInstr09_912", "p_t2v_velka_EnrMedInstr09_912",
@@ -100,15 +88,19 @@ const std::vector<Step>& school09Steps() {
 
 }  // namespace
 
-const std::vector<Step>& f_transfer_school09_steps() { return school09Steps(); }
-
 int f_transfer_school09(w_transfer& w, const QString& t_year) {
-  velka::StepWindow steps = w.stepWindow();
-  steps.year = t_year;
-  steps.failed = nullptr;  // the result says what failed; the driver counts it
   w.lb_1->addItem("\tTAVO2010 data");
+  return runLaterSteps(w, school09Steps(), t_year);
+}
+
+int runLaterSteps(w_transfer& w, const std::vector<Step>& steps, const QString& t_year,
+                  const QString& tdistcd) {
+  velka::StepWindow window = w.stepWindow();
+  window.year = t_year;
+  window.district = tdistcd;
+  window.failed = nullptr;  // the result says what failed; the driver counts it
   long long tot_rows = 0;
-  return velka::runSteps(steps, school09Steps(), tot_rows).failures;
+  return velka::runSteps(window, steps, tot_rows).failures;
 }
 
 }  // namespace dataload

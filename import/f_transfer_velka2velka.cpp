@@ -18,24 +18,18 @@ using velka::Step;
 
 namespace {
 
-constexpr unsigned kRow = velka::kDistrictArgument | velka::kNumbered | velka::kVisibleAfter;
-
-// A row of the step table. A row without a count view keeps the last count
-// and leaves the three counters as the last pipeline left them.
+// A row of the step table: the block's view builder (on its first row), the
+// view it counts, its pipeline and texts. A row without a count view keeps
+// the last count and leaves the three counters as the last pipeline left
+// them.
 constexpr Step row(const char* builder, const char* view, const char* pipeline,
                    const char* progress, const char* errorLine, const char* message,
                    const char* success) {
-  return {.names = PipeNames::bySource(pipeline),
-          .count = view,
-          .form = Count::DistrictSchools,
-          .before = builder,
-          .progress = progress,
-          .message = message,
-          .errorLine = errorLine,
-          .logLabel = success,
-          .listLabel = success,
-          .flags = kRow,
-          .reset = view ? Reset::Before : Reset::None};
+  Step s = laterStep(PipeNames::bySource(pipeline), view, Count::DistrictSchools, progress,
+                     errorLine, message, success, velka::kDistrictArgument);
+  s.before = builder;
+  s.reset = view ? Reset::Before : Reset::None;
+  return s;
 }
 
 // A classes 9 to 12 row completes the rows of the row before it (`first`,
@@ -119,8 +113,6 @@ const std::vector<Step>& velka2velkaSteps() {
 
 }  // namespace
 
-const std::vector<Step>& f_transfer_velka2velka_steps() { return velka2velkaSteps(); }
-
 int f_transfer_velka2velka(w_transfer& w, const QString& t_year, const QString& tdistcd) {
   auto& g = velka::g();
   w.st_mess->setText("Connecting to source database...");
@@ -136,12 +128,7 @@ int f_transfer_velka2velka(w_transfer& w, const QString& t_year, const QString& 
   }
   rt::setPointer(rt::Pointer::HourGlass);
 
-  velka::StepWindow steps = w.stepWindow();
-  steps.year = t_year;
-  steps.district = tdistcd;
-  steps.failed = nullptr;  // the result says what failed; the driver counts it
-  long long tot_rows = 0;
-  return velka::runSteps(steps, velka2velkaSteps(), tot_rows).failures;
+  return runLaterSteps(w, velka2velkaSteps(), t_year, tdistcd);
 }
 
 }  // namespace dataload

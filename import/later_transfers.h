@@ -14,9 +14,8 @@
 // (after a message box; nothing ran). Called by name without an open
 // transfer window they show a message and return no result.
 
-#include <vector>
-
 #include <QString>
+#include <vector>
 
 #include "shared/pipeline_step.h"
 
@@ -27,9 +26,25 @@ class w_transfer;
 int f_transfer_school09(w_transfer& w, const QString& t_year);
 int f_transfer_velka2velka(w_transfer& w, const QString& t_year, const QString& tdistcd);
 
-// Their step tables, in the order they run.
-const std::vector<velka::Step>& f_transfer_school09_steps();
-const std::vector<velka::Step>& f_transfer_velka2velka_steps();
+// What the two share: a step whose lines carry the pipeline number, with
+// dw_error made visible after every start ...
+constexpr velka::Step laterStep(velka::PipeNames names, const char* count, velka::Count form,
+                                const char* progress, const char* errorLine, const char* message,
+                                const char* success, unsigned flags) {
+  return {.names = names,
+          .count = count,
+          .form = form,
+          .progress = progress,
+          .message = message,
+          .errorLine = errorLine,
+          .logLabel = success,
+          .listLabel = success,
+          .flags = flags | velka::kNumbered | velka::kVisibleAfter};
+}
+// ... and the run of a table of them in the window, for the year and the
+// district; returns the number of steps that failed.
+int runLaterSteps(w_transfer& w, const std::vector<velka::Step>& steps, const QString& t_year,
+                  const QString& tdistcd = {});
 
 void registerLaterTransfers();
 
