@@ -1,6 +1,9 @@
 #include "compile/library.h"
 
 #include "compile/f_center_screen.h"
+#include "compile/viewer/dw_main_compilation.h"
+#include "compile/viewer/m_report_sel.h"
+#include "compile/viewer/w_reporter.h"
 #include "runtime/app.h"
 
 namespace rollup {
@@ -10,6 +13,9 @@ void registerLibrary() {
     f_center_screen(rt::argWindow(args, 0));
     return {};
   });
+  rt::app().registerWindow("w_reporter", [] { return new w_reporter; });
+  rt::app().registerMenu("m_report_sel", [](rt::Window* parent) { return m_report_sel(parent); });
+  rt::report::registerDefinition(dw_main_compilation());
 }
 
 }  // namespace rollup

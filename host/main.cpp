@@ -1,6 +1,7 @@
 // The VELKA host application: loads the libraries, connects the VELKA
 // database and shows the frame window. "--open <window>" opens a window by
-// name once the frame is up.
+// name once the frame is up; "--number <n>" gives it that numeric open
+// parameter (--open w_reporter --number 100: the compilation status).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   cli.addHelpOption();
   QCommandLineOption openOption("open", "Open the window <name> at start.", "name");
   cli.addOption(openOption);
+  QCommandLineOption numberOption("number", "Open the window with the numeric parameter <n>.", "n");
+  cli.addOption(numberOption);
   cli.process(qapp);
 
   dataload::registerLibrary();
@@ -41,7 +44,14 @@ int main(int argc, char** argv) {
   frame.show();
   if (cli.isSet(openOption)) {
     const QString name = cli.value(openOption);
-    QTimer::singleShot(0, &frame, [name] { rt::app().open(name); });
+    const bool numbered = cli.isSet(numberOption);
+    const double number = cli.value(numberOption).toDouble();
+    QTimer::singleShot(0, &frame, [name, numbered, number] {
+      if (numbered)
+        rt::app().open(name, number);
+      else
+        rt::app().open(name);
+    });
   }
   const int rc = qapp.exec();
   host::shutdown();

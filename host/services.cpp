@@ -1,5 +1,6 @@
 #include "host/services.h"
 
+#include "host/m_result.h"
 #include "host/pipelines.h"
 #include "host/views.h"
 #include "runtime/app.h"
@@ -108,6 +109,7 @@ void registerServices() {
   });
   registerPipelines();
   registerViewBuilders();
+  registerMenus();
   // The host numbers the pipelines of a transfer run.
   rt::Pipe::setAfterStart([] { ++velka::g().pipecounter; });
   rt::app().registerFunction("f_insert_distlist_tavotbl",

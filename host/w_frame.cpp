@@ -30,6 +30,7 @@ w_frame::w_frame() {
   addEntry(masters, "&Master items...", "w_masteritems");
 
   QMenu* reports = menuBar()->addMenu("&Reports");
+  addEntry(reports, "&Compilation status...", "w_reporter", 100);
   addEntry(reports, "&Data status...", "w_missreport");
   addEntry(reports, "Database &information...", "w_dbinfo");
 

@@ -69,6 +69,17 @@ QStringList Application::openWindows() const {
   return names;
 }
 
+void Application::registerMenu(const QString& name, MenuFactory factory) {
+  menus_[key(name)] = std::move(factory);
+}
+
+bool Application::hasMenu(const QString& name) const { return menus_.count(key(name)) != 0; }
+
+Menu* Application::createMenu(const QString& name, Window* parent) {
+  auto it = menus_.find(key(name));
+  return it == menus_.end() ? nullptr : it->second(parent);
+}
+
 void Application::registerFunction(const QString& name, Function f) {
   functions_[key(name)] = std::move(f);
 }
@@ -101,6 +112,7 @@ void Application::reset() {
   open_.clear();
   factories_.clear();
   functions_.clear();
+  menus_.clear();
   message_ = Message{};
 }
 

@@ -26,6 +26,7 @@ class QWidget;
 
 namespace rt {
 
+class Menu;
 class Window;
 
 enum class WindowKind { Response, Popup, Main, MdiFrame, Child };
@@ -62,6 +63,13 @@ class Application {
 
   Message& message() { return message_; }
 
+  // Menus by name: the factory builds the menu for the window that carries
+  // it. createMenu gives null when no menu of that name is registered.
+  using MenuFactory = std::function<Menu*(Window* parent)>;
+  void registerMenu(const QString& name, MenuFactory factory);
+  bool hasMenu(const QString& name) const;
+  Menu* createMenu(const QString& name, Window* parent);
+
   void registerFunction(const QString& name, Function f);
   bool hasFunction(const QString& name) const;
   // Calls the function. A name that is not registered shows a message box
@@ -81,6 +89,7 @@ class Application {
 
   std::map<QString, Factory> factories_;
   std::map<QString, Function> functions_;
+  std::map<QString, MenuFactory> menus_;
   std::map<QString, Window*> open_;
   Message message_;
 };

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include "runtime/report/export.h"
 #include "runtime/ui.h"
 #include "runtime/window.h"
 
@@ -71,24 +72,6 @@ int DataWindow::saveAs() {
   return saveAs(path, f);
 }
 
-namespace {
-
-QString csvCell(const QString& s) {
-  if (!s.contains(',') && !s.contains('"') && !s.contains('\n') && !s.contains('\r')) return s;
-  QString q = s;
-  q.replace('"', "\"\"");
-  return '"' + q + '"';
-}
-
-QString htmlCell(QString s) {
-  s.replace('&', "&amp;");
-  s.replace('<', "&lt;");
-  s.replace('>', "&gt;");
-  return s;
-}
-
-}  // namespace
-
 int DataWindow::saveAs(const QString& file, Format format, bool headings) {
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) return -1;
@@ -103,13 +86,13 @@ int DataWindow::saveAs(const QString& file, Format format, bool headings) {
       }
       case Format::CSV: {
         QStringList q;
-        for (const QString& c : cells) q << csvCell(c);
+        for (const QString& c : cells) q << report::csvField(c);
         s << q.join(',') << '\n';
         break;
       }
       case Format::HTML: {
         s << "<tr>";
-        for (const QString& c : cells) s << "<td>" << htmlCell(c) << "</td>";
+        for (const QString& c : cells) s << "<td>" << report::htmlEscaped(c) << "</td>";
         s << "</tr>\n";
         break;
       }

@@ -1,8 +1,17 @@
 #include "runtime/ui.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -26,6 +35,13 @@ QString displayText(QString text) {
   text.replace("\r\n", "\n");
   text.replace('\r', '\n');
   return text;
+}
+
+// One printer for the session: what the set-up dialog chose holds for the
+// prints that follow.
+QPrinter& sessionPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
 }
 
 class QtUi : public UiService {
@@ -107,6 +123,111 @@ class QtUi : public UiService {
     QApplication::processEvents();
     doc.print(&printer);
     return printer.printerState() == QPrinter::Error ? -1 : 1;
+  }
+
+  int printPages(PrintJob& job, const QString& jobName) override {
+    QPrinter& printer = sessionPrinter();
+    printer.setDocName(jobName);
+    printer.setFullPage(true);
+    const QSizeF size = job.pageSizeInches();
+    printer.setPageSize(QPageSize(size, QPageSize::Inch));
+    printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape
+                                                            : QPageLayout::Portrait);
+    QPrintDialog dialog(&printer);
+    dialog.setMinMax(1, job.pageCount());
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    int from = 1, to = job.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+      from = printer.fromPage();
+      to = std::min(printer.toPage(), job.pageCount());
+    }
+    QProgressDialog sending("Printing " + jobName, "Cancel", from - 1, to);
+    sending.setWindowModality(Qt::ApplicationModal);
+    sending.show();
+    QPainter painter;
+    if (!painter.begin(&printer)) return -1;
+    for (int p = from; p <= to; ++p) {
+      if (p > from) printer.newPage();
+      job.paint(p - 1, painter, printer.resolution());
+      sending.setValue(p);
+      QApplication::processEvents();
+      if (sending.wasCanceled()) {
+        printer.abort();
+        return 0;
+      }
+    }
+    painter.end();
+    return printer.printerState() == QPrinter::Error ? -1 : 1;
+  }
+
+  int printerSetup() override {
+    QPageSetupDialog dialog(&sessionPrinter());
+    dialog.setWindowTitle("Printer Setup");
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+  }
+
+  int sortDialog(const QStringList& columns, QString& spec) override {
+    QDialog dialog;
+    dialog.setWindowTitle("Specify Sort Columns");
+    auto* form = new QFormLayout(&dialog);
+    const QStringList current = spec.split(',', Qt::SkipEmptyParts);
+    const int keys = std::min<int>(4, std::max<int>(1, static_cast<int>(columns.size())));
+    std::vector<std::pair<QComboBox*, QComboBox*>> rows;
+    for (int k = 0; k < keys; ++k) {
+      auto* column = new QComboBox;
+      column->addItem("(none)");
+      column->addItems(columns);
+      auto* order = new QComboBox;
+      order->addItems({"Ascending", "Descending"});
+      if (k < current.size()) {
+        const QStringList words = current[k].simplified().split(' ');
+        const int i = static_cast<int>(columns.indexOf(words.value(0)));
+        column->setCurrentIndex(i + 1);
+        if (words.value(1).compare("D", Qt::CaseInsensitive) == 0) order->setCurrentIndex(1);
+      }
+      auto* line = new QWidget;
+      auto* h = new QHBoxLayout(line);
+      h->setContentsMargins(0, 0, 0, 0);
+      h->addWidget(column, 1);
+      h->addWidget(order);
+      form->addRow(k == 0 ? "Sort by" : "Then by", line);
+      rows.push_back({column, order});
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    QStringList chosen;
+    for (const auto& [column, order] : rows)
+      if (column->currentIndex() > 0)
+        chosen << column->currentText() + (order->currentIndex() == 1 ? " D" : " A");
+    spec = chosen.join(", ");
+    return 1;
+  }
+
+  int filterDialog(const QStringList& columns, QString& expression) override {
+    QDialog dialog;
+    dialog.setWindowTitle("Specify Filter");
+    auto* form = new QVBoxLayout(&dialog);
+    form->addWidget(new QLabel("Rows shown are those for which the expression is true, e.g.\n"
+                               "ac_year >= '2008-09' and not (data_modified = 1)"));
+    auto* edit = new QPlainTextEdit(expression);
+    form->addWidget(edit);
+    form->addWidget(new QLabel("Columns (double-click to insert):"));
+    auto* list = new QListWidget;
+    list->addItems(columns);
+    list->setMaximumHeight(120);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, edit,
+                     [edit](QListWidgetItem* i) { edit->insertPlainText(i->text()); });
+    form->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    expression = edit->toPlainText().trimmed();
+    return 1;
   }
 
   int run(const QString& commandLine) override {

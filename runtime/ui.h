@@ -6,8 +6,11 @@
 
 #include <memory>
 
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
+class QPainter;
 class QTextDocument;
 
 namespace rt {
@@ -19,6 +22,17 @@ enum class Icon { Information, StopSign, Exclamation, Question, None };
 // named: OK = 1; Yes = 1, No = 2; Yes = 1, No = 2, Cancel = 3; ...
 enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class Pointer { Arrow, HourGlass };
+
+// Pages to print (a laid-out report).
+class PrintJob {
+ public:
+  virtual ~PrintJob() = default;
+  virtual int pageCount() const = 0;
+  virtual QSizeF pageSizeInches() const = 0;
+  // Draws page `index` (0-based) with the page's top-left corner at the
+  // painter's origin, on a device of `dotsPerInch`.
+  virtual void paint(int index, QPainter& painter, double dotsPerInch) = 0;
+};
 
 class UiService {
  public:
@@ -44,6 +58,22 @@ class UiService {
   // dialog (and a cancel dialog while sending). 1 printed, 0 cancelled,
   // -1 failed.
   virtual int printDocument(QTextDocument& doc, const QString& jobName) = 0;
+
+  // Prints the pages of `job`, showing the print dialog (the operator picks
+  // the printer, a PDF file, the pages) and a cancel dialog while sending.
+  // 1 printed, 0 cancelled, -1 failed.
+  virtual int printPages(PrintJob& job, const QString& jobName) = 0;
+  // The printer set-up dialog; what the operator sets there is used by the
+  // prints that follow. 1 set, 0 cancelled.
+  virtual int printerSetup() = 0;
+
+  // The sort dialog over `columns`. `spec` carries the sort in force in
+  // ("name A, other D") and the chosen one out. 1 chosen, 0 cancelled
+  // (spec unchanged).
+  virtual int sortDialog(const QStringList& columns, QString& spec) = 0;
+  // The filter dialog: `expression` carries the filter in force in and the
+  // one written out. 1 chosen, 0 cancelled (expression unchanged).
+  virtual int filterDialog(const QStringList& columns, QString& expression) = 0;
 
   // Starts an external command line without waiting for it. 1 started,
   // -1 could not be started.

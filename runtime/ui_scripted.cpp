@@ -82,6 +82,38 @@ int ScriptedUi::printDocument(QTextDocument&, const QString& jobName) {
   return 1;
 }
 
+int ScriptedUi::printPages(PrintJob& job, const QString& jobName) {
+  printed << jobName;
+  printedPages.push_back(job.pageCount());
+  return 1;
+}
+
+int ScriptedUi::printerSetup() {
+  ++printerSetups;
+  return 1;
+}
+
+namespace {
+int answer(std::deque<std::optional<QString>>& script, QString& value) {
+  if (script.empty()) return 0;
+  const std::optional<QString> next = script.front();
+  script.pop_front();
+  if (!next) return 0;
+  value = *next;
+  return 1;
+}
+}  // namespace
+
+int ScriptedUi::sortDialog(const QStringList&, QString& spec) {
+  sortDialogs << spec;
+  return answer(sorts, spec);
+}
+
+int ScriptedUi::filterDialog(const QStringList&, QString& expression) {
+  filterDialogs << expression;
+  return answer(filters, expression);
+}
+
 int ScriptedUi::run(const QString& commandLine) {
   commands << commandLine;
   return runResult;

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -45,6 +46,12 @@ class ScriptedUi : public UiService {
   QString saveFormat;  // the format a save dialog reports
   QStringList dialogs;  // titles of the file dialogs shown
   QStringList printed;  // job names
+  std::vector<int> printedPages;  // page counts of printPages jobs
+  int printerSetups = 0;
+  // Answers of the sort and filter dialogs, in order; nullopt (or none
+  // left) is a cancel.
+  std::deque<std::optional<QString>> sorts, filters;
+  QStringList sortDialogs, filterDialogs;  // what each dialog was opened with
   QStringList commands;
   QStringList leftOpen;
   int runResult = 1;
@@ -66,6 +73,10 @@ class ScriptedUi : public UiService {
   int saveFileDialog(const QString& title, QString& path, QString& format,
                      const QString& extension, const QString& filter) override;
   int printDocument(QTextDocument& doc, const QString& jobName) override;
+  int printPages(PrintJob& job, const QString& jobName) override;
+  int printerSetup() override;
+  int sortDialog(const QStringList& columns, QString& spec) override;
+  int filterDialog(const QStringList& columns, QString& expression) override;
   int run(const QString& commandLine) override;
   void responseWindowOpened(Window& w) override;
 

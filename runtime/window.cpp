@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMetaObject>
 #include <QPalette>
+#include <QStatusBar>
 
 #include "runtime/ui.h"
 #include "runtime/units.h"
@@ -91,6 +92,11 @@ void Window::setControlMenu(bool on) {
   if (on) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (kind_ == WindowKind::Popup && on) f |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(f);
+}
+
+void Window::setMicroHelp(const QString& text) {
+  microHelp_ = text;
+  if (statusLine_) statusLine_->showMessage(text);
 }
 
 QWidget* Window::control(const QString& name) const {

@@ -16,6 +16,8 @@
 #include <QDialog>
 #include <QString>
 
+class QStatusBar;
+
 #include "runtime/app.h"
 
 namespace rt {
@@ -53,6 +55,12 @@ class Window : public QDialog {
   // Without a control menu the title bar offers no close box and Escape does
   // not close the window: only the window's own commands end it.
   void setControlMenu(bool on);
+
+  // The status line of a frame window (its microhelp). A window without a
+  // status line keeps the text and shows it nowhere.
+  void setStatusLine(QStatusBar* line) { statusLine_ = line; }
+  void setMicroHelp(const QString& text);
+  const QString& microHelp() const { return microHelp_; }
 
   // The control of that name, or null.
   QWidget* control(const QString& name) const;
@@ -100,6 +108,8 @@ class Window : public QDialog {
   bool closing_ = false;
   bool placing_ = false;
   QWidget* focused_ = nullptr;
+  QStatusBar* statusLine_ = nullptr;
+  QString microHelp_;
 };
 
 }  // namespace rt

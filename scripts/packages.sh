@@ -1,7 +1,10 @@
 # Installs the Debian packages the build, the application and the tests
 # need, only those that are missing. Sourced by scripts/run and scripts/test.
+# libxlsxwriter writes XLSX exports; fonts-liberation stands in for the
+# reports' Arial; minizip and poppler-cpp let the tests read XLSX and PDF back.
 velka_packages=(build-essential cmake pkg-config qt6-base-dev libsqlite3-dev sqlite3 libpq-dev
-  unixodbc-dev unixodbc odbcinst libsqliteodbc googletest libgtest-dev postgresql xvfb xauth)
+  unixodbc-dev unixodbc odbcinst libsqliteodbc libxlsxwriter-dev googletest libgtest-dev postgresql
+  xvfb xauth fonts-liberation libminizip-dev libpoppler-cpp-dev)
 
 velka_install_packages() {
   local missing=()

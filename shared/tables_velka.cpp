@@ -39,6 +39,14 @@ void addVelkaTables(std::vector<Table>& out) {
                   text("Message", 60)},
                  {"Seq"}});
 
+  // Compilation status, one row per process (1 school reports, 2 village
+  // reports) and year: when it was last compiled, and whether the data
+  // changed since (1) or not (0).
+  out.push_back({"VELKA_R_PROCESS", V,
+                 {integer("Process_Id"), text("Ac_Year", 7, true), timestamp("Process_Date"),
+                  integer("Data_Modified")},
+                 {"Process_Id", "Ac_Year"}});
+
   // Location codes: a VELKA code is the district code followed by the
   // unit's TAVO code; every code occurs once, whichever district brought it.
   out.push_back({"VELKA_DISTRICT", V,

@@ -1,0 +1,20 @@
+#pragma once
+// m_result: the host's output menu of the report windows. Its items trigger
+// the window's user events (print, preview, sort, filter, save as, save as
+// report file) or act on its report control dw_1 (zoom, opening a report
+// file); the check marks of m_printpreview and of the zoom items are kept
+// in step with the report each time a list opens. Zoom is offered while
+// the report is previewed.
+
+namespace rt {
+class Menu;
+class Window;
+}  // namespace rt
+
+namespace host {
+
+rt::Menu* m_result(rt::Window* parent);
+// Registers m_result with the application by name.
+void registerMenus();
+
+}  // namespace host

@@ -1,0 +1,300 @@
+#include "runtime/report/report_datawindow.h"
+
+#include <cmath>
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+
+#include "runtime/report/paint.h"
+#include "runtime/report/report_file.h"
+#include "runtime/ui.h"
+
+namespace rt {
+namespace {
+constexpr int kGap = 16;  // pixels around and between previewed pages
+}
+
+ReportDataWindow::ReportDataWindow(QWidget* parent, const char* name, const Rect& r)
+    : QAbstractScrollArea(parent) {
+  setObjectName(QString::fromLatin1(name));
+  place(this, r);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  horizontalScrollBar()->setSingleStep(20);
+  verticalScrollBar()->setSingleStep(20);
+  viewport()->setAutoFillBackground(true);
+}
+
+ReportDataWindow::~ReportDataWindow() = default;
+
+int ReportDataWindow::fail(const QString& why) {
+  error_ = why;
+  return -1;
+}
+
+int ReportDataWindow::setDataObject(const QString& name) {
+  std::optional<report::Definition> d = report::findDefinition(name);
+  def_ = d ? *d : report::Definition{};
+  rows_ = report::Rows(def_.columns);
+  relayout();
+  if (!d) return fail("There is no report definition named " + name + ".");
+  return 1;
+}
+
+long ReportDataWindow::retrieve(const std::vector<db::Value>& args) {
+  if (def_.name.isEmpty()) return fail("The report has no definition to retrieve.");
+  if (!tran_) return fail("The report is not bound to a transaction.");
+  QWidget* top = window();
+  const long n = rows_.retrieve(*tran_, def_.sql, args, [top](long) { top->repaint(); });
+  now_ = QDateTime::currentDateTime();
+  relayout();
+  return n;
+}
+
+report::Datum ReportDataWindow::item(long row, int column) const {
+  if (row < 1 || row > rows_.count() || column < 1 ||
+      column > static_cast<int>(def_.columns.size()))
+    return {};
+  return rows_.at(static_cast<int>(row - 1))[column - 1];
+}
+
+QString ReportDataWindow::itemText(long row, int column) const {
+  if (column < 1 || column > static_cast<int>(def_.columns.size())) return {};
+  return report::displayText(def_.columns[column - 1], item(row, column));
+}
+
+QString ReportDataWindow::modify(const QString& syntax) {
+  static const QRegularExpression pair(
+      R"(\s*([A-Za-z_][\w.]*)\s*=\s*('(?:[^']|'')*'|"(?:[^"]|"")*"|\S+))");
+  qsizetype at = 0;
+  const QString rest = syntax.trimmed();
+  if (rest.isEmpty()) return "Nothing to modify";
+  while (at < rest.size()) {
+    const QRegularExpressionMatch m = pair.match(rest, at, QRegularExpression::NormalMatch,
+                                                 QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch()) return "Expecting name = value at: " + rest.mid(at);
+    at = m.capturedEnd();
+    while (at < rest.size() && rest[at].isSpace()) ++at;
+    const QString name = m.captured(1).toLower();
+    QString value = m.captured(2);
+    if (value.size() >= 2 && (value[0] == '\'' || value[0] == '"') && value.back() == value[0]) {
+      const QChar q = value[0];
+      value = value.mid(1, value.size() - 2);
+      value.replace(QString(2, q), QString(q));
+    }
+    if (name == "datawindow.print.preview") {
+      if (value.compare("yes", Qt::CaseInsensitive) == 0) preview_ = true;
+      else if (value.compare("no", Qt::CaseInsensitive) == 0) preview_ = false;
+      else return "DataWindow.Print.Preview is Yes or No, not " + value;
+    } else if (name == "datawindow.print.preview.zoom") {
+      bool ok = false;
+      const int z = value.toInt(&ok);
+      if (!ok || z < 1 || z > 1000) return "The zoom is a percentage from 1 to 1000, not " + value;
+      zoom_ = z;
+    } else {
+      const qsizetype dot = name.indexOf('.');
+      report::Item* item = dot > 0 ? def_.item(name.left(dot)) : nullptr;
+      if (!item) return "Unknown object in: " + m.captured(1);
+      const QString prop = name.mid(dot + 1);
+      bool ok = true;
+      if (prop == "text") item->text = value;
+      else if (prop == "width") item->w = value.toInt(&ok);
+      else if (prop == "x") item->x = value.toInt(&ok);
+      else if (prop == "visible") item->visible = value.toInt(&ok) != 0;
+      else return "Unknown property in: " + m.captured(1);
+      if (!ok) return "Not a number: " + value;
+    }
+  }
+  relayout();
+  return {};
+}
+
+QString ReportDataWindow::describe(const QString& property) const {
+  const QString p = property.trimmed().toLower();
+  if (p == "datawindow.print.preview") return preview_ ? "yes" : "no";
+  if (p == "datawindow.print.preview.zoom") return QString::number(zoom_);
+  if (p.endsWith(".text"))
+    if (const report::Item* i = def_.item(p.left(p.size() - 5))) return i->text;
+  return "!";
+}
+
+void ReportDataWindow::setRedraw(bool on) {
+  viewport()->setUpdatesEnabled(on);
+  if (on) viewport()->update();
+}
+
+int ReportDataWindow::setSort(const std::optional<QString>& spec) {
+  QString text = spec.value_or(rows_.sortSpec());
+  if (!spec && ui().sortDialog(def_.columnNames(), text) != 1) return 0;
+  if (const QString why = rows_.setSort(text); !why.isEmpty()) return fail("Sort: " + why);
+  return 1;
+}
+
+int ReportDataWindow::sort() {
+  rows_.sort();
+  relayout();
+  return 1;
+}
+
+int ReportDataWindow::setFilter(const std::optional<QString>& expression) {
+  if (expression) {
+    if (const QString why = rows_.setFilter(*expression); !why.isEmpty())
+      return fail("The filter does not parse: " + why);
+    return 1;
+  }
+  QString text = rows_.filterText();
+  for (;;) {
+    if (ui().filterDialog(def_.columnNames(), text) != 1) return 0;
+    const QString why = rows_.setFilter(text);
+    if (why.isEmpty()) return 1;
+    messageBox("Filter", "The filter expression\r\r" + text + "\r\rdoes not parse: " + why + ".",
+               Icon::StopSign);
+  }
+}
+
+int ReportDataWindow::filter() {
+  rows_.filter();
+  relayout();
+  return 1;
+}
+
+int ReportDataWindow::print() {
+  report::PagesJob job(pages());
+  return ui().printPages(job, def_.name.isEmpty() ? QString("Report") : def_.name);
+}
+
+int ReportDataWindow::saveAs() {
+  QString path;
+  QString format;
+  const int rc = ui().saveFileDialog("Save Report As", path, format, "CSV", report::saveAsFilter());
+  if (rc != 1) return rc == 0 ? 0 : -1;
+  const std::optional<report::FileFormat> f = report::formatFor(format, path);
+  if (!f) {
+    messageBox("Save As", "The report cannot be saved as " + QFileInfo(path).fileName() +
+                              ": choose one of the file types offered.",
+               Icon::StopSign);
+    return -1;
+  }
+  if (QFileInfo(path).suffix().isEmpty()) path += '.' + report::extensionOf(*f);
+  const int saved = saveAs(path, *f);
+  if (saved != 1) messageBox("Save As", error_, Icon::StopSign);
+  return saved;
+}
+
+int ReportDataWindow::saveAs(const QString& path, report::FileFormat f, bool headings) {
+  int rc = -1;
+  switch (f) {
+    case report::FileFormat::PDF: rc = report::savePdf(pages(), path, def_.name); break;
+    case report::FileFormat::Report:
+      rc = report::writeReportFile(path, def_.name, rows_);
+      break;
+    default: rc = report::saveRows(def_, rows_, path, f, headings); break;
+  }
+  if (rc != 1) return fail("The report could not be written to " + path + ".");
+  return 1;
+}
+
+int ReportDataWindow::openReportFile() {
+  QString path;
+  if (ui().openFileDialog("Open Report File", path, "PSR", "Report (*.PSR),*.PSR") != 1) return 0;
+  const int rc = openReportFile(path);
+  if (rc != 1) messageBox("Open Report File", error_, Icon::StopSign);
+  return rc;
+}
+
+int ReportDataWindow::openReportFile(const QString& path) {
+  report::ReportFile file;
+  if (const QString why = report::readReportFile(path, file); !why.isEmpty())
+    return fail(QFileInfo(path).fileName() + " cannot be opened: " + why + ".");
+  std::optional<report::Definition> d = report::findDefinition(file.name);
+  bool same = d && d->columns.size() == file.columns.size();
+  for (size_t i = 0; same && i < file.columns.size(); ++i)
+    same = d->columns[i].name.compare(file.columns[i].name, Qt::CaseInsensitive) == 0 &&
+           d->columns[i].type == file.columns[i].type;
+  def_ = same ? *d : report::tabular(file.name, file.columns);
+  rows_ = report::Rows(def_.columns);
+  rows_.setRows(std::move(file.rows));
+  now_ = QDateTime::currentDateTime();
+  relayout();
+  return 1;
+}
+
+void ReportDataWindow::setNow(const QDateTime& t) {
+  now_ = t;
+  relayout();
+}
+
+void ReportDataWindow::relayout() {
+  pages_.reset();
+  screen_.reset();
+  updateScrollBars();
+  viewport()->update();
+}
+
+const report::PageModel& ReportDataWindow::pages() {
+  if (!pages_) pages_ = std::make_unique<report::PageModel>(def_, rows_, report::LayoutOptions{false, now_});
+  return *pages_;
+}
+
+const report::PageModel& ReportDataWindow::screen() {
+  if (!screen_) screen_ = std::make_unique<report::PageModel>(def_, rows_, report::LayoutOptions{true, now_});
+  return *screen_;
+}
+
+double ReportDataWindow::scale() const {
+  // Pixels per hundredth of an inch on this screen.
+  const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  return dpi / 100.0 * (preview_ ? zoom_ / 100.0 : 1.0);
+}
+
+void ReportDataWindow::updateScrollBars() {
+  const report::PageModel& m = preview_ ? pages() : screen();
+  const double s = scale();
+  int w = static_cast<int>(m.pageWidth() * s);
+  int h = static_cast<int>(m.pageHeight() * s);
+  if (preview_) {
+    w += 2 * kGap;
+    h = static_cast<int>(m.pageCount() * (m.pageHeight() * s + kGap)) + kGap;
+  }
+  const QSize view = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, w - view.width()));
+  horizontalScrollBar()->setPageStep(view.width());
+  verticalScrollBar()->setRange(0, std::max(0, h - view.height()));
+  verticalScrollBar()->setPageStep(view.height());
+}
+
+void ReportDataWindow::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  updateScrollBars();
+}
+
+void ReportDataWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  const double s = scale();
+  const int dx = horizontalScrollBar()->value();
+  const int dy = verticalScrollBar()->value();
+  const QSize view = viewport()->size();
+  if (!preview_) {
+    painter.fillRect(viewport()->rect(), Qt::white);
+    const report::PageModel& m = screen();
+    const int top = static_cast<int>(dy / s), bottom = static_cast<int>((dy + view.height()) / s) + 1;
+    report::paintPage(painter, m.page(0, top, bottom), QPointF(-dx, -dy), s);
+    return;
+  }
+  painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
+  const report::PageModel& m = pages();
+  const double pw = m.pageWidth() * s, ph = m.pageHeight() * s;
+  const double x = std::max<double>(kGap, (view.width() - pw) / 2.0) - dx;
+  const int first = std::max(0, static_cast<int>((dy - kGap) / (ph + kGap)));
+  for (int i = first; i < m.pageCount(); ++i) {
+    const double y = kGap + i * (ph + kGap) - dy;
+    if (y > view.height()) break;
+    painter.fillRect(QRectF(x + 3, y + 3, pw, ph), QColor(64, 64, 64));
+    painter.fillRect(QRectF(x, y, pw, ph), Qt::white);
+    report::paintPage(painter, m.page(i), QPointF(x, y), s);
+  }
+}
+
+}  // namespace rt

@@ -1,0 +1,256 @@
+// Every save-as format of a report, read back the way another program
+// would read it: CSV and tab-separated text parsed, the XLSX workbook
+// unpacked and its sheet read, the PDF opened with a PDF reader, the report
+// file reopened; and what the report file reader says of a broken file.
+#include <map>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+#include <poppler-document.h>
+#include <poppler-page.h>
+
+#include "runtime/report/export.h"
+#include "runtime/report/paint.h"
+#include "runtime/report/report_file.h"
+#include "tests/runtime/report_fixture.h"
+#include "tests/support/qt_print.h"
+
+namespace rt::report::test {
+namespace {
+
+// The fixture's rows and one whose text needs quoting and escaping.
+Rows fileRows() {
+  Rows rows(schoolsReport().columns);
+  std::vector<Row> r = schoolsRows();
+  r.push_back({Datum::text("03"), Datum::text("say \"hi\",\tthen\nbye"), Datum(), Datum()});
+  rows.setRows(std::move(r));
+  return rows;
+}
+
+QString readAll(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+  return QString::fromUtf8(f.readAll());
+}
+
+// RFC 4180 fields: quoted fields may hold commas, quotes and line breaks.
+std::vector<QStringList> parseCsv(const QString& text) {
+  std::vector<QStringList> rows;
+  QStringList row;
+  QString cell;
+  bool quoted = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        cell += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        cell += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row << cell;
+      cell.clear();
+    } else if (c == '\r') {
+    } else if (c == '\n') {
+      row << cell;
+      rows.push_back(row);
+      row.clear();
+      cell.clear();
+    } else {
+      cell += c;
+    }
+  }
+  return rows;
+}
+
+QByteArray unzipEntry(const QString& zip, const char* entry) {
+  unzFile z = unzOpen(QFile::encodeName(zip).constData());
+  if (!z) return {};
+  QByteArray out;
+  if (unzLocateFile(z, entry, 0) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
+    char buf[8192];
+    int n;
+    while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) out.append(buf, n);
+    unzCloseCurrentFile(z);
+  }
+  unzClose(z);
+  return out;
+}
+
+struct Cell {
+  QString type;   // the t attribute: "s" shared string, "" number
+  QString style;  // the s attribute
+  QString value;  // the shared string itself for "s"
+};
+
+std::map<QString, Cell> readSheet(const QString& xlsx) {
+  QStringList shared;
+  QXmlStreamReader ss(unzipEntry(xlsx, "xl/sharedStrings.xml"));
+  while (!ss.atEnd())
+    if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
+      shared << ss.readElementText();
+  std::map<QString, Cell> cells;
+  QXmlStreamReader x(unzipEntry(xlsx, "xl/worksheets/sheet1.xml"));
+  QString ref;
+  while (!x.atEnd()) {
+    if (x.readNext() != QXmlStreamReader::StartElement) continue;
+    if (x.name() == u"c") {
+      ref = x.attributes().value("r").toString();
+      cells[ref] = {x.attributes().value("t").toString(), x.attributes().value("s").toString(), {}};
+    } else if (x.name() == u"v") {
+      Cell& c = cells[ref];
+      c.value = x.readElementText();
+      if (c.type == "s") c.value = shared.value(c.value.toInt());
+    }
+  }
+  return cells;
+}
+
+class ReportFiles : public ::testing::Test {
+ protected:
+  QString path(const char* name) const { return dir.filePath(name); }
+  QTemporaryDir dir;
+  Definition def = schoolsReport();
+  Rows rows = fileRows();
+};
+
+TEST_F(ReportFiles, CsvAndTextParseBackToTheRows) {
+  ASSERT_EQ(saveRows(def, rows, path("r.csv"), FileFormat::CSV), 1);
+  const auto csv = parseCsv(readAll(path("r.csv")));
+  ASSERT_EQ(csv.size(), 7u);
+  EXPECT_EQ(csv[0], QStringList({"District", "Year", "Schools", "Stamped"}));
+  EXPECT_EQ(csv[1], QStringList({"01", "2007-08", "1200", "2008-03-01 10:00:00"}));
+  EXPECT_EQ(csv[6], QStringList({"03", "say \"hi\",\tthen\nbye", "", ""}));
+
+  ASSERT_EQ(saveRows(def, rows, path("r.txt"), FileFormat::Text, false), 1);
+  const QStringList lines = readAll(path("r.txt")).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 6);  // no headings
+  EXPECT_EQ(lines[3].split('\t'), QStringList({"02", "2008-09", "12", "2009-04-02 11:30:00"}));
+  EXPECT_EQ(lines[5].split('\t'), QStringList({"03", "say \"hi\", then bye", "", ""}));
+}
+
+TEST_F(ReportFiles, HtmlShowsTheDisplayTextsEscaped) {
+  ASSERT_EQ(saveRows(def, rows, path("r.htm"), FileFormat::HTML), 1);
+  const QString html = readAll(path("r.htm"));
+  EXPECT_TRUE(html.contains("<th>District</th><th>Year</th>"));
+  EXPECT_TRUE(html.contains("<tr><td>North</td><td>2007-08</td><td>1,200</td><td>01-Mar-2008</td></tr>"));
+  EXPECT_TRUE(html.contains("say &quot;hi&quot;"));
+}
+
+TEST_F(ReportFiles, XlsxHoldsHeadingsAndTypedCells) {
+  ASSERT_EQ(saveRows(def, rows, path("r.xlsx"), FileFormat::XLSX), 1);
+  auto cells = readSheet(path("r.xlsx"));
+  EXPECT_EQ(cells["A1"].value, "District");
+  EXPECT_EQ(cells["A1"].type, "s");
+  EXPECT_EQ(cells["A2"].value, "01");
+  EXPECT_EQ(cells["C2"].type, "");  // a number
+  EXPECT_EQ(cells["C2"].value, "1200");
+  // 1 March 2008 10:00 as a spreadsheet date, in a date style.
+  EXPECT_NEAR(cells["D2"].value.toDouble(), 39508 + 10.0 / 24, 1e-6);
+  EXPECT_FALSE(cells["D2"].style.isEmpty());
+  EXPECT_EQ(cells["B7"].value, "say \"hi\",\tthen\nbye");
+  EXPECT_EQ(cells.count("C7"), 0u);  // null is blank
+}
+
+TEST_F(ReportFiles, PdfHasThePagesAndTheirText) {
+  Rows shown(def.columns);
+  shown.setRows(schoolsRows());
+  const PageModel m(def, shown, {false, QDateTime(QDate(2010, 5, 6), QTime(9, 0))});
+  ASSERT_EQ(savePdf(m, path("r.pdf"), def.name), 1);
+  std::unique_ptr<poppler::document> pdf(
+      poppler::document::load_from_file(path("r.pdf").toStdString()));
+  ASSERT_TRUE(pdf);
+  ASSERT_EQ(pdf->pages(), 2);
+  auto text = [&](int p) {
+    std::unique_ptr<poppler::page> page(pdf->create_page(p));
+    const auto bytes = page->text().to_utf8();
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  };
+  EXPECT_TRUE(text(0).contains("North")) << text(0).toStdString();
+  EXPECT_TRUE(text(0).contains("Page 1 of 2"));
+  EXPECT_TRUE(text(1).contains("All 1255"));
+  EXPECT_TRUE(text(1).contains("Page 2 of 2"));
+}
+
+TEST_F(ReportFiles, ReportFileReopensAsSaved) {
+  ASSERT_EQ(writeReportFile(path("r.psr"), def.name, rows), 1);
+  ReportFile back;
+  ASSERT_EQ(readReportFile(path("r.psr"), back), "");
+  EXPECT_EQ(back.name, "dw_test_schools");
+  ASSERT_EQ(back.columns.size(), 4u);
+  EXPECT_EQ(back.columns[2].name, "schools");
+  EXPECT_EQ(back.columns[2].type, ColumnType::Integer);
+  EXPECT_EQ(back.columns[3].type, ColumnType::DateTime);
+  ASSERT_EQ(back.rows.size(), 6u);
+  for (int r = 0; r < rows.count(); ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(back.rows[r][c], rows.at(r)[c]) << r << "," << c;
+  EXPECT_TRUE(back.rows[5][2].isNull());
+}
+
+TEST_F(ReportFiles, ASaveThatCannotBeWrittenFails) {
+  const QString missing = path("no/such/folder/r");
+  for (FileFormat f : {FileFormat::CSV, FileFormat::Text, FileFormat::HTML, FileFormat::XLSX})
+    EXPECT_EQ(saveRows(def, rows, missing + "." + extensionOf(f), f), -1) << extensionOf(f).toStdString();
+  EXPECT_EQ(writeReportFile(missing + ".psr", def.name, rows), -1);
+  const PageModel m(def, rows);
+  EXPECT_EQ(savePdf(m, missing + ".pdf", def.name), -1);
+}
+
+TEST(ReportFileFormats, DialogDescriptionOrExtensionNamesTheFormat) {
+  EXPECT_EQ(formatFor("Excel workbook (*.XLSX)", "/tmp/x"), FileFormat::XLSX);
+  EXPECT_EQ(formatFor("", "/tmp/x.PSR"), FileFormat::Report);
+  EXPECT_EQ(formatFor("", "/tmp/x.html"), FileFormat::HTML);
+  EXPECT_EQ(formatFor("", "/tmp/x.doc"), std::nullopt);
+}
+
+struct BrokenCase {
+  const char* name;
+  const char* content;
+  const char* error;
+};
+
+class BrokenReportFile : public ::testing::TestWithParam<BrokenCase> {};
+
+const char* const kHead =
+    "VELKA report file 1\nname\tdw_x\ncolumns\t2\ncolumn\ta\ttext\ncolumn\tn\tinteger\n";
+
+TEST_P(BrokenReportFile, IsRefusedWithTheReason) {
+  QTemporaryDir dir;
+  const QString p = dir.filePath("b.psr");
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(GetParam().content).replace("HEAD", kHead));
+  f.close();
+  ReportFile out;
+  out.name = "unchanged";
+  EXPECT_EQ(readReportFile(p, out), GetParam().error);
+  EXPECT_EQ(out.name, "unchanged");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenReportFile,
+    ::testing::Values(
+        BrokenCase{"NotAReportFile", "a,b\n1,2\n", "this is not a report file"},
+        BrokenCase{"CutShort", "HEADrows\t3\nx\t1\ny\t2\n", "line 9: the file ends after 2 of 3 rows"},
+        BrokenCase{"NoEndLine", "HEADrows\t1\nx\t1\n", "line 8: \"end\" expected: the file is not complete"},
+        BrokenCase{"TooFewCells", "HEADrows\t1\nx\nend\n",
+                   "line 7: 1 cells where the report has 2 columns"},
+        BrokenCase{"NotANumber", "HEADrows\t1\nx\tseven\nend\n",
+                   "line 7: cell 2 ('seven') is not a value of column n"},
+        BrokenCase{"UnknownType",
+                   "VELKA report file 1\nname\tdw_x\ncolumns\t1\ncolumn\ta\tblob\nrows\t0\nend\n",
+                   "line 4: unknown column type 'blob'"},
+        BrokenCase{"BadEscape", "HEADrows\t1\nx\\q\t1\nend\n", "line 7: malformed cell 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rt::report::test
