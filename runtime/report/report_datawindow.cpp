@@ -178,7 +178,13 @@ int ReportDataWindow::saveAs() {
     return -1;
   }
   if (QFileInfo(path).suffix().isEmpty()) path += '.' + report::extensionOf(*f);
-  const int saved = saveAs(path, *f);
+  int saved = 0;
+  {
+    // Every page of a long report as PDF takes seconds.
+    setPointer(Pointer::HourGlass);
+    ArrowAtEnd arrow;
+    saved = saveAs(path, *f);
+  }
   if (saved != 1) messageBox("Save As", error_, Icon::StopSign);
   return saved;
 }

@@ -193,6 +193,10 @@ TEST_F(ViewerOnSQLite, SortAndFilterThroughTheDialogs) {
   ASSERT_TRUE(menu(w).click("m_sort"));
   EXPECT_EQ(w->dw_1->itemText(1, 2), "2009-10");
   EXPECT_EQ(w->dw_1->itemText(1, 1), "School report compilation");
+  // Cancelled, the sort in force still applies, and the dialog showed it.
+  ASSERT_TRUE(menu(w).click("m_sort"));
+  EXPECT_EQ(ui->sortDialogs.back(), "ac_year D");
+  EXPECT_EQ(w->dw_1->itemText(1, 2), "2009-10");
   // A filter that does not parse is said, and the dialog comes back with it.
   ui->filters = {QString("data_modified = "), QString("data_modified = 1")};
   ASSERT_TRUE(menu(w).click("m_filter"));
