@@ -26,6 +26,12 @@ struct Globals {
   QString gstatcd;                    // state code
   QString gyear;                      // working academic year
   QString sdatemodified;              // the build text shown by the transfer window
+  // Compilation flags, both 0 or 1, reset by each compilation run.
+  // flagerror: a builder of this run has failed (only ever set to 1 by a
+  // builder). flagroll: 1 when the run could not create the rollback segment
+  // the builders would name; empty = null.
+  int flagerror = 0;
+  std::optional<int> flagroll = 0;
 };
 
 Globals& g();

@@ -206,6 +206,28 @@ QStringList institutionCells() {
 
 QStringList facilityCells() { return {"ENROL_B", "ENROL_G", "TCH_M", "TCH_F"}; }
 
+const std::vector<std::pair<QString, QString>>& summaryInstitutionGroups() {
+  static const std::vector<std::pair<QString, QString>> groups{
+      {"PR", "PRI"},       {"PUP", "PUP"},       {"UP", "UPRI"},       {"PUPSEC", "PUPSEC"},
+      {"PUPHSEC", "PUPSCH"}, {"UPSEC", "UPSEC"}, {"UPHSEC", "UPHSEC"}, {"SEC", "SEC"},
+      {"SECHSEC", "SHSEC"}, {"HSEC", "HSEC"}};
+  return groups;
+}
+
+const std::vector<std::pair<QString, QString>>& summaryHouseholdCells() {
+  static const std::vector<std::pair<QString, QString>> cells = [] {
+    std::vector<std::pair<QString, QString>> out{{"ENR_P_UNREC", "CHREC_PR"},
+                                                 {"ENR_UP_UNREC", "CHRC_UPR"}};
+    for (const auto& [target, source] : {std::pair{"NEC", "NE"}, {"DOC", "DO"}})
+      for (const char* band : {"611", "1214"})
+        for (const char* sex : {"B", "G"})
+          out.push_back({QString(target) + "_" + band + sex, QString(source) + "_" + band + sex});
+    return out;
+  }();
+  return cells;
+}
+
+QStringList summaryCentreGroups() { return {"NFE", "ASH", "EGS", "OTH", "BAL", "ANG", "IND", "PPA"}; }
 const std::vector<MasterList>& masterLists() {
   static const std::vector<MasterList> all = {
       {"VELKA_SCHCAT", "SchCat_Id", "Tavo2k_SchCat"},

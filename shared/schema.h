@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -107,6 +108,15 @@ QStringList institutionCells();
 // A pre-primary facility or NFE centre: enrolled boys and girls, male and
 // female teachers.
 QStringList facilityCells();
+// The village summary's institution columns and the village institution
+// columns they sum, stage group by stage group: {"PR", "PRI"} stands for
+// PR_REC from PRI_REC and PR_UNREC from PRI_UREC.
+const std::vector<std::pair<QString, QString>>& summaryInstitutionGroups();
+// The village summary's household columns and the household survey columns
+// they sum: {"ENR_P_UNREC", "CHREC_PR"}, ...
+const std::vector<std::pair<QString, QString>>& summaryHouseholdCells();
+// The village summary's centre and facility groups, in column order.
+QStringList summaryCentreGroups();
 // Incentives of one level ("P" primary, "U" upper primary in the TAVO
 // table, "" in the VELKA ones): per kind (free text books TXT, uniforms UNI,
 // attendance scholarships ATT, others OTH) the beneficiaries of the groups

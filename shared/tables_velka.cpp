@@ -225,6 +225,78 @@ void addVelkaTables(std::vector<Table>& out) {
                        namedCells(facilityCells(), integer("")),
                    {"VILCD", "AC_YEAR", "SlNo"}});
 
+  // The education cycle of the state, one row per academic year: PrLimit is
+  // the last primary class (4 or 5), UprLimit the last elementary one (7 or 8).
+  out.push_back({"VELKA_CYCLE", V,
+                 {text("Ac_Year", 7, true), text("StatCd", 2), text("StatName", 35),
+                  integer("PrLimit"), integer("UprLimit")},
+                 {"Ac_Year"}});
+
+  // Report tables the compilation builds. Counts start at 0: the builders
+  // add to them, and a count no statement writes reads 0, never null.
+  const Column count = integer("", "0");
+  // Block work table: reports 6 (schools by enrolment, the base rows), 7, 8
+  // and 9, one row per block, year, report, management, category and area.
+  out.push_back({"VELKA_R_SCH_ENR_WRK", V,
+                 std::vector<Column>{text("AC_YEAR", 7, true), text("BLKCD", 6, true),
+                                     text("BLKNAME", 35), text("DISTNAME", 35), integer("REPID")} +
+                     cells("DAY%1", 1, 8, count) +
+                     std::vector<Column>{integer("RUR"), integer("MGT"), integer("CAT"),
+                                         integer("CHECKBIT", "0")},
+                 {"BLKCD", "AC_YEAR", "REPID", "MGT", "CAT", "RUR"}});
+  // District distributions: schools by class rooms (1) and by teachers (2).
+  out.push_back({"VELKA_R_SCH_CAT_MGT_RUR", V,
+                 std::vector<Column>{text("AC_YEAR", 7, true), text("DISTCD", 4, true),
+                                     text("DISTNAME", 35), integer("REPID"), integer("SEQID")} +
+                     cells("DAY%1", 1, 8, count) +
+                     std::vector<Column>{integer("RUR"), integer("MGT"), integer("CAT")},
+                 {"DISTCD", "AC_YEAR", "REPID", "MGT", "RUR", "SEQID"}});
+  out.push_back({"VELKA_R_SELINDICATOR", V,
+                 std::vector<Column>{text("DISTCD", 4, true), text("Ac_Year", 7, true),
+                                     integer("Cat"), integer("mgt"), integer("rururb")} +
+                     namedCells({"TotSch", "TOTWDAYS", "TotClass", "CLSMAJREP", "SchL10Yr",
+                                 "SchNInspect", "TotTch", "Sch1Tch", "TOTPOP", "TotEnr", "TotENR15",
+                                 "TotSEC", "TotEnr_age610", "TotRepPri", "TotRepUPri"},
+                                count),
+                 {"DISTCD", "Ac_Year", "Cat", "mgt", "rururb"}});
+  {
+    QStringList counts{"crc", "village", "rurschool", "urbschool", "nr_rururb", "govtschool",
+                       "pvtschool", "nr_mgt", "resischool", "shftschool", "ppsch", "pr_schools",
+                       "upr_schools", "pr_students", "upr_students", "pr_teachers", "upr_teachers",
+                       "pr_sections", "upr_sections", "nr_tch"};
+    for (int m = 1; m <= 6; ++m) counts << QString("mgt%1_enrb").arg(m) << QString("mgt%1_enrg").arg(m);
+    out.push_back({"VELKA_R_STAGG", V,
+                   std::vector<Column>{text("BLKCD", 6, true), text("Ac_Year", 7, true),
+                                       text("BLKNAME", 35), text("distname", 35), integer("brc")} +
+                       namedCells(counts, count),
+                   {"BLKCD", "Ac_Year"}});
+  }
+  {
+    QStringList counts;
+    for (const char* sex : {"M", "F"})
+      for (int c : {1, 2, 3, 4, 5, 9}) counts << QString("Cat%1%2").arg(c).arg(sex);
+    counts << "Sex9";
+    out.push_back({"VELKA_R_TCHPROF", V,
+                   std::vector<Column>{text("BlkCd", 6, true), text("Ac_Year", 7, true),
+                                       integer("Mgt"), integer("rururb"), integer("GrpId"),
+                                       integer("SeqId")} +
+                       namedCells(counts, count) + std::vector<Column>{text("DISTCD", 4)},
+                   {"BlkCd", "Ac_Year", "Mgt", "rururb", "GrpId", "SeqId"}});
+  }
+  {
+    QStringList counts{"VILLAGE", "HABITAT", "HAB_PR", "HAB_UPR"};
+    for (const auto& [group, source] : summaryInstitutionGroups())
+      counts << group + "_REC" << group + "_UNREC";
+    for (const QString& group : summaryCentreGroups())
+      counts << group << group + "_ENR_B" << group + "_ENR_G" << group + "_TCH_M"
+             << group + "_TCH_F";
+    for (const auto& [target, source] : summaryHouseholdCells()) counts << target;
+    out.push_back({"VELKA_R_VILSUMMARY", V,
+                   std::vector<Column>{text("AC_YEAR", 7, true), text("BLKCD", 6, true)} +
+                       namedCells(counts, count) + std::vector<Column>{integer("CHECKBIT", "0")},
+                   {"AC_YEAR", "BLKCD"}});
+  }
+
   // The state's master code lists, one row per code; PreDefined is 1 on a
   // code the state added or saved by hand.
   for (const MasterList& list : masterLists())

@@ -14,6 +14,11 @@ const Dialect& dialect() {
       false,
       "",
       "",
+      {
+          // Dates and times read back as ISO text (YYYY-MM-DD HH:MM:SS), as
+          // the embedded engine stores them, whatever the server's default.
+          "SET DateStyle TO ISO, YMD",
+      },
   };
   return d;
 }

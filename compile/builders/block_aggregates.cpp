@@ -1,0 +1,173 @@
+// Block aggregates (VELKA_R_STAGG): one row per block of the districts being
+// compiled, with its names, clusters, villages and school counts
+// (f_ts_state_aggr), its schools, pupils, teachers and sections by stage
+// (f_ts_bed) and its enrolment by management (f_ts_enrbymgt). The two later
+// builders only update the rows the first one inserted.
+//
+// A district being compiled loses all its block rows of the year, and every
+// block of it that has key rows of the year is inserted again, so no block
+// of such a district is lost. The counts of a block take all its schools of
+// the year.
+#include "compile/builders/builders.h"
+#include "compile/builders/sql.h"
+
+namespace rollup::builders {
+namespace {
+
+// The blocks that get rows: every block of the key table's rows of the year
+// in a district being compiled.
+QString blocksOfDistricts() {
+  return "SELECT BlkCd, Min(DistName) AS DistName FROM VELKA_KEYVAR WHERE Ac_Year = :year AND "
+         "BlkCd IS NOT NULL AND Substr(BlkCd, 1, 4) IN (" +
+         districtsCompiled() + ") GROUP BY BlkCd";
+}
+const QString kRowsOfDistricts = "w.Ac_Year = :year AND Substr(w.BLKCD, 1, 4) IN (";
+
+QString insertBlocks() {
+  QStringList zeros{"rurschool", "urbschool", "resischool", "shftschool", "govtschool",
+                    "pvtschool", "pr_schools", "upr_schools", "pr_students", "upr_students",
+                    "pr_teachers", "upr_teachers", "pr_sections", "upr_sections"};
+  for (int m = 1; m <= 6; ++m) zeros << QString("mgt%1_enrb").arg(m) << QString("mgt%1_enrg").arg(m);
+  QStringList values;
+  for (int i = 0; i < zeros.size(); ++i) values << "0";
+  return "INSERT INTO VELKA_R_STAGG (BLKCD, Ac_Year, BLKNAME, distname, brc, crc, village, " +
+         zeros.join(", ") + ") SELECT b.BlkCd, :year, n.BlkName, b.DistName, 1, 0, Coalesce(v.n, 0), " +
+         values.join(", ") + " FROM (" + blocksOfDistricts() +
+         ") b LEFT JOIN VELKA_BLOCK n ON n.BlkCd = b.BlkCd LEFT JOIN (SELECT Substr(VilCd, 1, 6) AS "
+         "blk, Count(VilCd) AS n FROM VELKA_VILLAGE WHERE InitYear <= :year GROUP BY "
+         "Substr(VilCd, 1, 6)) v ON v.blk = b.BlkCd";
+}
+
+// Schools by area and management (key table), residential, shift and
+// pre-primary (school master), and clusters of the block.
+QString schoolCounts() {
+  return groupedUpdate(
+      {"VELKA_R_STAGG",
+       {{"rurschool", "g.rur"}, {"govtschool", "g.govt"}, {"pvtschool", "g.pvt"}, {"nr_mgt", "g.nrm"},
+        {"urbschool", "g.urb"}, {"nr_rururb", "g.nrr"}, {"resischool", "Coalesce(g.res, 0)"},
+        {"shftschool", "Coalesce(g.shf, 0)"}, {"ppsch", "Coalesce(g.pp, 0)"},
+        {"crc", "Coalesce(g.clu, 0)"}},
+       {{"BLKCD", "blk"}},
+       kRowsOfDistricts + districtsCompiled() + ")",
+       "SELECT k.blk, k.rur, k.govt, k.pvt, k.nrm, k.urb, k.nrr, m.res, m.shf, m.pp, c.clu FROM "
+       "(SELECT BlkCd AS blk, Sum(CASE WHEN RurUrb = 1 THEN 1 ELSE 0 END) AS rur, "
+       "Sum(CASE WHEN SchMgt IN (1, 2, 3, 6) THEN 1 ELSE 0 END) AS govt, "
+       "Sum(CASE WHEN SchMgt IN (4, 5) THEN 1 ELSE 0 END) AS pvt, "
+       "Sum(CASE WHEN Coalesce(SchMgt, 9) = 9 THEN 1 ELSE 0 END) AS nrm, "
+       "Sum(CASE WHEN RurUrb = 2 THEN 1 ELSE 0 END) AS urb, "
+       "Sum(CASE WHEN Coalesce(RurUrb, 9) = 9 THEN 1 ELSE 0 END) AS nrr "
+       "FROM VELKA_KEYVAR WHERE Ac_Year = :year GROUP BY BlkCd) k "
+       "LEFT JOIN (SELECT Substr(SchCd, 1, 6) AS blk, Sum(CASE WHEN SchRes_YN = 1 THEN 1 ELSE 0 END) "
+       "AS res, Sum(CASE WHEN SchShi_YN = 1 THEN 1 ELSE 0 END) AS shf, "
+       "Sum(CASE WHEN Coalesce(PPSec_YN, 9) = 1 THEN 1 ELSE 0 END) AS pp FROM VELKA_MASTER "
+       "WHERE Ac_Year = :year GROUP BY Substr(SchCd, 1, 6)) m ON m.blk = k.blk "
+       "LEFT JOIN (SELECT Substr(CluCd, 1, 6) AS blk, Count(DISTINCT CluCd) AS clu FROM VELKA_CLUSTER "
+       "WHERE InitYear <= :year GROUP BY Substr(CluCd, 1, 6)) c ON c.blk = k.blk"});
+}
+
+// Primary and upper-primary classes of the cycle.
+struct Stages {
+  int prFrom, prTo, upFrom, upTo;
+};
+Stages stages(bool four) { return four ? Stages{1, 4, 5, 7} : Stages{1, 5, 6, 8}; }
+
+QString basicData(bool four) {
+  const Stages s = stages(four);
+  const QString teacherIn = "Sum(CASE WHEN Coalesce(t.Cls_Taught, 9) IN (%1) AND t.SlNo IS NOT NULL "
+                            "THEN 1 ELSE 0 END)";
+  return groupedUpdate(
+      {"VELKA_R_STAGG",
+       {{"pr_schools", "Coalesce(g.prs, 0)"}, {"upr_schools", "Coalesce(g.ups, 0)"},
+        {"pr_students", "Coalesce(g.prp, 0)"}, {"upr_students", "Coalesce(g.upp, 0)"},
+        {"pr_sections", "Coalesce(g.prc, 0)"}, {"upr_sections", "Coalesce(g.upc, 0)"},
+        {"pr_teachers", "Coalesce(g.prt, 0)"}, {"upr_teachers", "Coalesce(g.upt, 0)"},
+        {"nr_tch", "Coalesce(g.nrt, 0)"}},
+       {{"BLKCD", "blk"}},
+       kRowsOfDistricts + districtsCompiled() + ")",
+       "SELECT b.blk, k.prs, k.ups, e.prp, e.upp, c.prc, c.upc, t.prt, t.upt, t.nrt FROM "
+       "(SELECT DISTINCT BlkCd AS blk FROM VELKA_KEYVAR WHERE Ac_Year = :year AND Substr(BlkCd, 1, 4) IN (" +
+           districtsCompiled() +
+           ")) b "
+           "LEFT JOIN (SELECT BlkCd AS blk, Sum(CASE WHEN SchCat IN (1, 2, 3) THEN 1 ELSE 0 END) AS prs, "
+           "Sum(CASE WHEN SchCat IN (2, 3, 4, 5) THEN 1 ELSE 0 END) AS ups FROM VELKA_KEYVAR "
+           "WHERE Ac_Year = :year GROUP BY BlkCd) k ON k.blk = b.blk "
+           "LEFT JOIN (SELECT Substr(SchCd, 1, 6) AS blk, Sum(" +
+           sumOf("e", classTotals(s.prFrom, s.prTo)) + ") AS prp, Sum(" +
+           sumOf("e", classTotals(s.upFrom, s.upTo)) +
+           ") AS upp FROM VELKA_TOTENROLMENT e WHERE Ac_Year = :year GROUP BY Substr(SchCd, 1, 6)) e "
+           "ON e.blk = b.blk "
+           "LEFT JOIN (SELECT k.BlkCd AS blk, Sum(" +
+           sumOf("n", classes("c%1_sec", s.prFrom, s.prTo)) + ") AS prc, Sum(" +
+           sumOf("n", classes("c%1_sec", s.upFrom, s.upTo)) +
+           ") AS upc FROM VELKA_ENROLMENT n JOIN VELKA_KEYVAR k ON k.SchCd = n.SchCd AND "
+           "k.Ac_Year = n.Ac_Year WHERE n.Ac_Year = :year AND Substr(n.SchCd, 1, 6) = k.BlkCd "
+           "GROUP BY k.BlkCd) c ON c.blk = b.blk "
+           "LEFT JOIN (SELECT k.BlkCd AS blk, " +
+           teacherIn.arg("1, 3") + " AS prt, " + teacherIn.arg("2, 4") + " AS upt, " +
+           teacherIn.arg("5, 9") +
+           " AS nrt FROM VELKA_TEACHER t JOIN VELKA_KEYVAR k ON k.SchCd = t.SchCd AND "
+           "k.Ac_Year = t.Ac_Year WHERE t.Ac_Year = :year AND Substr(t.SchCd, 1, 6) = k.BlkCd "
+           "GROUP BY k.BlkCd) t ON t.blk = b.blk"});
+}
+
+// Boys' and girls' enrolment by management 1..6 of the block's schools with
+// an enrolment row; classes 1 to 7, and 8 where the primary stage has five.
+QString enrolmentSource() {
+  return "FROM VELKA_KEYVAR k JOIN VELKA_TOTENROLMENT e ON e.SchCd = k.SchCd AND e.Ac_Year = "
+         "k.Ac_Year WHERE k.Ac_Year = :year AND Substr(k.BlkCd, 1, 4) IN (" +
+         districtsCompiled() + ")";
+}
+QString byManagement(bool four) {
+  const int last = four ? 7 : 8;
+  std::vector<std::pair<QString, QString>> set;
+  QStringList sums;
+  for (int m = 1; m <= 6; ++m)
+    for (const char* sex : {"b", "g"}) {
+      const QString name = QString("mgt%1_enr%2").arg(m).arg(sex);
+      set.push_back({name, "g." + name});
+      sums << QString("Sum(CASE WHEN k.SchMgt = %1 THEN %2 ELSE 0 END) AS %3")
+                  .arg(QString::number(m), sumOf("e", classes(QString("c%1_tot") + sex, 1, last)), name);
+    }
+  return groupedUpdate({"VELKA_R_STAGG", set, {{"BLKCD", "blk"}}, "w.Ac_Year = :year",
+                        "SELECT Substr(e.SchCd, 1, 6) AS blk, " + sums.join(", ") + " " +
+                            enrolmentSource() + " GROUP BY Substr(e.SchCd, 1, 6)"});
+}
+
+}  // namespace
+
+std::vector<BuilderDef> blockAggregateBuilders() {
+  const OnError R = OnError::Report, X = OnError::ReportReturn;
+  const QString uncompiled = "SELECT 1 FROM VELKA_KEYVAR WHERE Ac_Year = :year AND CheckBit = 0";
+  return {
+      {"f_ts_state_aggr", "Error in State aggregate", Returns::Nothing,
+       {
+           segment(),
+           statement("DELETE FROM VELKA_R_STAGG WHERE Ac_Year = :year AND Substr(BLKCD, 1, 4) IN (" +
+                     districtsCompiled() + ")"),
+           commit(),
+           segment(),
+           probe(uncompiled, X),
+           statement(insertBlocks(), X),
+           statement(schoolCounts(), X),
+           commit(),
+       }},
+      {"f_ts_bed", "Error in Basic educational data", Returns::Nothing,
+       {
+           segment(),
+           probe(uncompiled, R, "Error in fetching"),
+           forCycle(Cycle::Four, statement(basicData(true), R, "Error in updating")),
+           forCycle(Cycle::Other, statement(basicData(false), R, "Error in updating")),
+           commit(),
+       }},
+      {"f_ts_enrbymgt", "Error in Enrolment by management ", Returns::Nothing,
+       {
+           segment(),
+           probe("SELECT 1 " + enrolmentSource() + " AND k.CheckBit = 0", X),
+           forCycle(Cycle::Four, statement(byManagement(true), X)),
+           forCycle(Cycle::Other, statement(byManagement(false), X)),
+           commit(),
+       }},
+  };
+}
+
+}  // namespace rollup::builders

@@ -1,0 +1,95 @@
+// District distributions of schools (VELKA_R_SCH_CAT_MGT_RUR): by number of
+// class rooms (report 1) and by number of teachers (report 2). A row is one
+// district, area, management and size bucket (SEQID); DAY1..DAY6 count the
+// schools of category 1..5 and 9 in it.
+#include "compile/builders/builders.h"
+#include "compile/builders/sql.h"
+
+namespace rollup::builders {
+namespace {
+
+// Class rooms 0, 1, 2, 3, 4-6, 7-10, 11-15, 16 or more. A negative number
+// is in no bucket and is counted nowhere.
+const std::vector<Range> kClassRooms{{0, 0, 1}, {1, 1, 2},   {2, 2, 3},   {3, 3, 4},
+                                     {4, 6, 5}, {7, 10, 6}, {11, 15, 7}, {16, INT_MAX, 8}};
+// Teachers 1, 2, 3, 4, 5, 6, 7-10, 11-15, 16-20, 21-25, 26 or more; any
+// other count (none) in bucket 1.
+const std::vector<Range> kTeachers{{1, 1, 2},   {2, 2, 3},   {3, 3, 4},   {4, 4, 5},
+                                   {5, 5, 6},   {6, 6, 7},   {7, 10, 8},  {11, 15, 9},
+                                   {16, 20, 10}, {21, 25, 11}, {26, INT_MAX, 12}};
+
+struct Distribution {
+  int report;
+  int buckets;
+  QString schools;   // FROM ... WHERE over k (key rows) giving `quantity`
+  QString quantity;
+  const std::vector<Range>* ranges;
+  int otherwise;
+};
+
+const Distribution kRooms{
+    1, 8,
+    " FROM VELKA_KEYVAR k JOIN VELKA_BLDEQP b ON b.SchCd = k.SchCd AND b.Ac_Year = k.Ac_Year "
+    "WHERE k.Ac_Year = :year AND k.CheckBit = 0",
+    "Coalesce(b.ClRooms, 0)", &kClassRooms, 0};
+const Distribution kStaff{
+    2, 12,
+    " FROM VELKA_KEYVAR k LEFT JOIN (SELECT SchCd, Count(SlNo) AS teachers FROM VELKA_TEACHER "
+    "WHERE Ac_Year = :year GROUP BY SchCd) t ON t.SchCd = k.SchCd "
+    "WHERE k.Ac_Year = :year AND k.CheckBit = 0",
+    "Coalesce(t.teachers, 0)", &kTeachers, 1};
+
+QString clear(const Distribution& d) {
+  return QString("DELETE FROM VELKA_R_SCH_CAT_MGT_RUR WHERE AC_YEAR = :year AND REPID = %1 AND "
+                 "DISTCD IN (")
+             .arg(d.report) +
+         districtsCompiled() + ")";
+}
+
+// One empty row per district, area, management and bucket, from the base
+// rows of category 1 (which keep CAT 1).
+QString copyTemplate(const Distribution& d) {
+  return QString("INSERT INTO VELKA_R_SCH_CAT_MGT_RUR (AC_YEAR, DISTCD, DISTNAME, REPID, SEQID, DAY1, "
+                 "DAY2, DAY3, DAY4, DAY5, DAY6, DAY7, DAY8, RUR, MGT, CAT) SELECT DISTINCT w.AC_YEAR, "
+                 "Substr(w.BLKCD, 1, 4), w.DISTNAME, %1, s.v, w.DAY1, w.DAY2, w.DAY3, w.DAY4, w.DAY5, "
+                 "w.DAY6, w.DAY7, w.DAY8, w.RUR, w.MGT, w.CAT FROM VELKA_R_SCH_ENR_WRK w CROSS JOIN %2 s "
+                 "WHERE w.REPID = 6 AND w.CAT = 1 AND w.AC_YEAR = :year AND w.CHECKBIT = 0")
+      .arg(QString::number(d.report), numbers(1, d.buckets));
+}
+
+QString count(const Distribution& d) {
+  return pivotUpdate({"VELKA_R_SCH_CAT_MGT_RUR",
+                      {"DAY1", "DAY2", "DAY3", "DAY4", "DAY5", "DAY6"},
+                      {{"DISTCD", "dist"}, {"MGT", "mgt"}, {"RUR", "rur"}, {"SEQID", "seq"}},
+                      QString("w.AC_YEAR = :year AND w.REPID = %1").arg(d.report),
+                      "SELECT k.DistCd AS dist, k.SchMgt AS mgt, k.RurUrb AS rur, " +
+                          bucket(d.quantity, *d.ranges, d.otherwise) + " AS seq, " +
+                          categoryColumn("k.SchCat", false) + " AS col, 1 AS n" + d.schools});
+}
+
+std::vector<Step> steps(const Distribution& d, OnError templateCheck) {
+  return {
+      segment(),
+      statement(clear(d)),
+      commit(),
+      segment(),
+      statement(copyTemplate(d), templateCheck),
+      commit(OnError::ReportReturn),
+      segment(),
+      statement(count(d), OnError::ReportReturn),
+      commit(),
+  };
+}
+
+}  // namespace
+
+std::vector<BuilderDef> distributionBuilders() {
+  return {
+      {"f_sy_sch_tch", "Error in Declaring school by teachers ", Returns::OneOrZero,
+       steps(kStaff, OnError::Flag)},
+      {"f_sy_sch_clrooms", "Error in school by class rooms", Returns::OneOrZero,
+       steps(kRooms, OnError::ReportReturn)},
+  };
+}
+
+}  // namespace rollup::builders

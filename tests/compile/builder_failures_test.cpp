@@ -1,0 +1,149 @@
+// What a failing statement does: the builder's own messages where the
+// builder reports it, flagerror set in every case (also where nothing is
+// shown), the builder's result, and what it still does afterwards. Also the
+// clean-up before a compilation and the enrolment-class view.
+#include "compile/control/enrolment_view.h"
+#include "shared/globals.h"
+#include "tests/compile/compile_fixture.h"
+
+namespace velka::test {
+namespace {
+
+void writeOneSchoolAndVillage(const std::function<void(const QString&)>& exec) {
+  exec("INSERT INTO VELKA_DISTRICT (DistCd, DistName) VALUES ('2301', 'NORTHVALE')");
+  exec("INSERT INTO VELKA_BLOCK (BlkCd, BlkName) VALUES ('230101', 'RIVERSIDE')");
+  exec("INSERT INTO VELKA_KEYVAR (SchCd, Ac_Year, DistCd, DistName, BlkCd, VilCd, SchCat, SchMgt, RurUrb, "
+       "CheckBit) VALUES ('23010100101', :y, '2301', 'NORTHVALE', '230101', '230101001', 1, 1, 1, 0)");
+  exec("INSERT INTO VELKA_TOTENROLMENT (SchCd, Ac_Year, C1_TOTB) VALUES ('23010100101', :y, 12)");
+  exec("INSERT INTO VELKA_CYCLE (Ac_Year, StatCd, PrLimit) VALUES (:y, '23', 5)");
+  exec("INSERT INTO VELKA_VILMASTER (VILCD, AC_YEAR, HABITATION, CHECKBIT) VALUES ('230101001', :y, 2, 0)");
+}
+
+struct Failure {
+  const char* name;
+  std::vector<const char*> setup;
+  std::vector<const char*> calls;  // builders, in order; the last one's result is checked
+  QStringList titles;              // every message box, in order
+  long long result;                // -1: the builder returns nothing
+  const char* query;               // what the builder still did (or not)
+  const char* expected;
+};
+
+const Failure kFailures[] = {
+    {"ClassRoomsWithoutBuildingTable", {"DROP TABLE VELKA_BLDEQP"}, {"f_ts_sch_enr", "f_sy_sch_clrooms"},
+     {"R - Error in school by class rooms"}, 0,
+     "SELECT Count(*) FROM VELKA_R_SCH_CAT_MGT_RUR WHERE REPID = 1", "168"},
+    // The teacher builder does not test its template insert: the year must
+    // still not be marked compiled, so the flag is set without a message.
+    {"TeacherTemplateFailsSilently", {"DROP TABLE VELKA_R_SCH_ENR_WRK"}, {"f_sy_sch_tch"}, {}, 1,
+     "SELECT Count(*) FROM VELKA_R_SCH_CAT_MGT_RUR", "0"},
+    {"StateAggregateWithNothingToCompile", {"UPDATE VELKA_KEYVAR SET CheckBit = 1"}, {"f_ts_state_aggr"},
+     {"R - Error in State aggregate"}, -1, "SELECT Count(*) FROM VELKA_R_STAGG", "0"},
+    {"EnrolmentByManagementWithoutRows", {"UPDATE VELKA_KEYVAR SET BlkCd = '230101'", "DELETE FROM VELKA_TOTENROLMENT"},
+     {"f_ts_state_aggr", "f_ts_enrbymgt"}, {"R - Error in Enrolment by management "}, -1,
+     "SELECT mgt1_enrb FROM VELKA_R_STAGG", "0"},
+    // Without the view the five-class branch's own messages carry no
+    // prefix; the flag is set all the same, and the work table is marked.
+    {"EnrolmentViewMissing", {}, {"f_ts_sch_enr", "f_ts_sch_enr_last"},
+     {"Error in Opening School Cursor", "Error in fetching School Cursor"}, -1,
+     "SELECT Count(*) FROM VELKA_R_SCH_ENR_WRK WHERE CHECKBIT = 0", "0"},
+    {"EnrolmentViewMissingFourClasses", {"UPDATE VELKA_CYCLE SET PrLimit = 4"}, {"f_ts_sch_enr", "f_ts_sch_enr_last"},
+     {"R - Error in School by enrolment", "R - Error in School by enrolment"}, -1,
+     "SELECT Count(*) FROM VELKA_R_SCH_ENR_WRK WHERE CHECKBIT = 0", "0"},
+    {"IndicatorWithoutPopulationTable", {"DROP TABLE VELKA_POPULATION"}, {"f_ts_sch_enr", "f_sy_selindicator"},
+     {"R - Error in SELECTED INDICATORS"}, 1,
+     "SELECT TotSch FROM VELKA_R_SELINDICATOR WHERE Cat = 1 AND mgt = 1 AND rururb = 1", "1"},
+    {"TeacherProfileWithoutItsTable", {"DROP TABLE VELKA_R_TCHPROF"}, {"f_ts_sch_enr", "f_ts_tchprof_byage"},
+     {"R - Error in Insert "}, 0, "SELECT Count(*) FROM VELKA_R_SCH_ENR_WRK", "126"},
+    // A village builder's failure keeps the year's villages to compile.
+    {"VillageSummaryWithoutInstitutions", {"DROP TABLE VELKA_VILINST"},
+     {"f_vil_summary", "f_vil_summary1", "f_vil_summary2"}, {"R - Error in VILLAGE SUMMARY"}, -1,
+     "SELECT CHECKBIT FROM VELKA_VILMASTER", "0"},
+    {"VillageFacilitiesWithoutTheirTable", {"DROP TABLE VELKA_VILPPF"},
+     {"f_vil_summary", "f_vil_summary1", "f_vil_summary2"},
+     {"R - Error in VILLAGE SUMMARY 1", "R - Error in VILLAGE SUMMARY 1", "R - Error in VILLAGE SUMMARY 1",
+      "R - Error in VILLAGE SUMMARY 1"},
+     -1, "SELECT VILLAGE * 10 + CHECKBIT FROM VELKA_R_VILSUMMARY", "10"},
+};
+
+class BuilderFailure : public CompileCaseTest<Failure> {};
+
+TEST_P(BuilderFailure, SetsFlagerrorAndShowsOnlyTheBuildersMessages) {
+  if (!ready()) return;
+  const Failure& f = param();
+  writeOneSchoolAndVillage([&](const QString& sql) { exec(sql); });
+  for (const char* sql : f.setup) exec(sql);
+  g().flagerror = 0;
+  rt::Arg result;
+  for (const char* b : f.calls) result = call(b);
+  EXPECT_EQ(g().flagerror, 1);
+  EXPECT_EQ(ui->titles(), f.titles);
+  if (f.result < 0) EXPECT_TRUE(std::holds_alternative<std::monostate>(result));
+  else EXPECT_EQ(rt::resultInt(result), f.result);
+  EXPECT_EQ(value(f.query), f.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BuilderFailure,
+                         ::testing::Combine(::testing::ValuesIn(velkaEngines()), ::testing::ValuesIn(kFailures)),
+                         testdb::engineCaseName<Failure>);
+
+class Compile : public CompileTest {};
+
+TEST_P(Compile, ASuccessfulRunShowsNothingAndMarksTheVillages) {
+  if (!ready()) return;
+  writeOneSchoolAndVillage([&](const QString& sql) { exec(sql); });
+  exec("INSERT INTO VELKA_MASTER (SchCd, Ac_Year) VALUES ('23010100101', :y)");
+  runSchoolBuilders();
+  runVillageBuilders();
+  EXPECT_EQ(g().flagerror, 0) << ui->titles().join("\n").toStdString();
+  EXPECT_TRUE(ui->boxes.empty());
+  EXPECT_EQ(value("SELECT CHECKBIT FROM VELKA_VILMASTER"), "1");
+  EXPECT_EQ(value("SELECT Count(*) FROM VELKA_R_VILSUMMARY WHERE CHECKBIT = 1"), "1");
+  EXPECT_EQ(value("SELECT Count(*) FROM VELKA_R_SCH_ENR_WRK WHERE CHECKBIT = 0"), "0");
+}
+
+TEST_P(Compile, CleanUpNormalisesNamesAndRepairsShortCodesOfTheState) {
+  if (!ready()) return;
+  exec("INSERT INTO VELKA_DISTRICT (DistCd, DistName, StatName) VALUES ('2301', ' northvale', 'eastland '), "
+       "('2302', 'SOUTHVALE', 'EASTLAND'), ('2401', ' westvale', 'westland')");
+  exec("INSERT INTO VELKA_CYCLE (Ac_Year, StatCd, StatName) VALUES (:y, '23', ' eastland')");
+  exec("INSERT INTO VELKA_SCHOOL (SchCd, SchName) VALUES ('23010100101', 'hill school '), "
+       "('24010100101', 'lake school')");
+  exec("INSERT INTO VELKA_KEYVAR (SchCd, Ac_Year, DistName, SchName, BlkCd, VilCd) VALUES "
+       "('23010100101', :y, ' northvale', 'hill school', '2301', '230101'), "
+       "('23010100102', '2007-08', 'northvale', 'old school', NULL, '2301010'), "
+       "('23010100103', :y, 'NORTHVALE', 'BIG SCHOOL', '  ', '230101001')");
+  call("f_update");
+  EXPECT_EQ(rows("SELECT DistCd, DistName, StatName FROM VELKA_DISTRICT ORDER BY DistCd"),
+            (QStringList{"2301|NORTHVALE|EASTLAND", "2302|SOUTHVALE|EASTLAND", "2401| westvale|westland"}));
+  EXPECT_EQ(value("SELECT StatName FROM VELKA_CYCLE"), "EASTLAND");
+  EXPECT_EQ(rows("SELECT SchName FROM VELKA_SCHOOL ORDER BY SchCd"), (QStringList{"HILL SCHOOL", "lake school"}));
+  // The names of the year's rows only; short codes of every year, but not a
+  // missing or blank one (it is not like the state's pattern).
+  EXPECT_EQ(rows("SELECT SchCd, DistName, SchName, BlkCd, VilCd FROM VELKA_KEYVAR ORDER BY SchCd"),
+            (QStringList{"23010100101|NORTHVALE|HILL SCHOOL|230101|230101001",
+                         "23010100102|northvale|old school|-|230101001",
+                         "23010100103|NORTHVALE|BIG SCHOOL|  |230101001"}));
+  EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_P(Compile, EnrolmentViewListsTheYearsSchoolsToCompileWithTheirTotals) {
+  if (!ready()) return;
+  exec("INSERT INTO VELKA_KEYVAR (SchCd, Ac_Year, SchCat, SchMgt, RurUrb, CheckBit) VALUES "
+       "('23010100101', :y, NULL, NULL, NULL, 0), ('23010100102', :y, 2, 4, 1, 0), "
+       "('23010100103', :y, 1, 1, 1, 1), ('23010100101', '2007-08', 1, 1, 1, 0)");
+  exec("INSERT INTO VELKA_TOTENROLMENT (SchCd, Ac_Year) VALUES ('23010100101', :y), ('23010100103', :y), "
+       "('23010100101', '2007-08')");
+  exec("INSERT INTO VELKA_TOTENROLMENT (SchCd, Ac_Year, C1_TOTB, C5_TOTG, C6_TOTB, C8_TOTG) VALUES "
+       "('23010100102', :y, 1, 10, 100, 1000)");
+  ASSERT_EQ(rollup::recreateEnrolmentView(session()), 0) << session().SQLErrText.toStdString();
+  ASSERT_EQ(rollup::recreateEnrolmentView(session()), 0) << "a second creation replaces the view";
+  EXPECT_EQ(rows("SELECT SchCd, SchCat, SchMgt, RurUrb, c1tot, c5tot, c15tot, c68tot, c14tot, c57tot, c18tot, "
+                 "c17tot FROM velk_vclsenrfil WHERE Ac_Year = :y ORDER BY SchCd"),
+            (QStringList{"23010100101|9|9|9|0|0|0|0|0|0|0|0", "23010100102|2|4|1|1|10|11|1100|1|110|1111|111"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Compile, ::testing::ValuesIn(velkaEngines()), testdb::engineParamName);
+
+}  // namespace
+}  // namespace velka::test
