@@ -109,6 +109,7 @@ void registerServices() {
   });
   registerPipelines();
   registerViewBuilders();
+  registerDeletions();
   registerMenus();
   // The host numbers the pipelines of a transfer run.
   rt::Pipe::setAfterStart([] { ++velka::g().pipecounter; });

@@ -8,6 +8,11 @@
 //   f_insert_process(distcd, year, activity, user, date, status, message)
 //                               records one process entry in VELKA_PROCESSLOG
 //                               (date "DD-Mon-YYYY"; status 0 success, 1 failure)
+//   f_delete_report(distcd, year), f_delete_village(distcd, year),
+//   f_delete_district_transfer(distcd, year)
+//                               delete the district's rows of the year from
+//                               the report tables, the village tables and the
+//                               school-data tables, and commit (deletions.cpp)
 // All report a failure in a message box and return 0 on success, -1 on
 // failure (callers need not look).
 // registerServices() also registers the pipeline objects and the view
@@ -24,5 +29,10 @@ int f_insert_distlist_tavotbl();
 int f_insert_distlist1_tavotbl();
 int f_insert_process(const QString& distcd, const QString& year, const QString& activity,
                      const QString& user, const QString& date, int status, const QString& text);
+int f_delete_report(const QString& distcd, const QString& year);
+int f_delete_village(const QString& distcd, const QString& year);
+int f_delete_district_transfer(const QString& distcd, const QString& year);
+// Registers the three deletion functions (called by registerServices).
+void registerDeletions();
 
 }  // namespace host

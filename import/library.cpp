@@ -1,8 +1,10 @@
 #include "import/library.h"
 
 #include "import/later_transfers.h"
+#include "import/w_add_district.h"
 #include "import/w_map.h"
 #include "import/w_transfer.h"
+#include "import/w_user.h"
 #include "import/w_viewlog.h"
 #include "runtime/app.h"
 #include "runtime/ui.h"
@@ -14,6 +16,9 @@ void registerLibrary() {
   rt::app().registerWindow("w_map", [] { return new w_map; });
   rt::app().registerWindow("w_transfer", [] { return new w_transfer; });
   rt::app().registerWindow("w_viewlog", [] { return new w_viewlog; });
+  rt::app().registerWindow("w_user", [] { return new w_user; });
+  rt::app().registerWindow("w_add_district", [] { return new w_add_district; });
+  registerDistrictObjects();
   registerLaterTransfers();
 }
 

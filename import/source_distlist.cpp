@@ -52,11 +52,7 @@ namespace {
 bool sourceIsVelka() {
   auto& g = velka::g();
   const rt::db::Transaction& s = *g.tran_sorcl;
-  const bool serverLogin = s.DBMS.contains("ORACLE", Qt::CaseInsensitive) ||
-                           s.DBMS.startsWith("O7", Qt::CaseInsensitive);
-  if (serverLogin && s.ServerName.compare(g.cnt_string, Qt::CaseInsensitive) == 0 &&
-      s.LogID.trimmed().compare(g.usr_name.trimmed(), Qt::CaseInsensitive) == 0)
-    return true;
+  if (velka::isServerLoginOf(s, g.usr_name)) return true;
   const QString source = s.identity();
   return !source.isEmpty() && g.tran_orcl && source == g.tran_orcl->identity();
 }

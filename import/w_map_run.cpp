@@ -24,18 +24,23 @@ void w_map::ue_postevent() {
   rb_oracle->setChecked(!fromFile);
   st_mess->setText("Connecting to source database...");
 
-  Transaction& sorcl = velka::newSourceTransaction();
-  if (rb_oracle->isChecked()) {
-    velka::setServerLogin(sorcl, g.guser, g.gpass);
-  } else {
-    sorcl.DBMS = "ODBC";
-    sorcl.Database = "\\Tavo2001\\TavoXprt\\TavoXprt.Db";
-    sorcl.DBParm = "Connectstring='DSN=TavoXprt'";
-  }
-  if (sorcl.connect() != 0) {
-    velka::message("Connect to oracle", "Error in oracle connection : " + sorcl.SQLErrText);
-    st_mess->setText("Failed to connect to oracle");
-    return;
+  // The source-user dialog keeps no password: the login it has just
+  // connected is taken as it stands.
+  const bool signedOn = rb_oracle->isChecked() && velka::sourceLoginConnected(g.guser);
+  Transaction& sorcl = signedOn ? *g.tran_sorcl : velka::newSourceTransaction();
+  if (!signedOn) {
+    if (rb_oracle->isChecked()) {
+      velka::setServerLogin(sorcl, g.guser, g.gpass);
+    } else {
+      sorcl.DBMS = "ODBC";
+      sorcl.Database = "\\Tavo2001\\TavoXprt\\TavoXprt.Db";
+      sorcl.DBParm = "Connectstring='DSN=TavoXprt'";
+    }
+    if (sorcl.connect() != 0) {
+      velka::message("Connect to oracle", "Error in oracle connection : " + sorcl.SQLErrText);
+      st_mess->setText("Failed to connect to oracle");
+      return;
+    }
   }
 
   rt::setPointer(rt::Pointer::HourGlass);

@@ -138,6 +138,14 @@ w_transfer::w_transfer() : rt::Window("w_transfer", rt::WindowKind::Response) {
                sle_distcd, lb_msg});
 
   declareEvent("ue_postopen", [this] { ue_postopen(); });
+  declareEvent("ue_transfer", [this] { ue_transfer(); });
+  declareEvent("ue_connect", [this] { ue_connect(); });
+  declareFunction("wf_update_codes", [this](const std::vector<rt::Arg>&) -> rt::Arg {
+    return static_cast<long long>(wf_update_codes());
+  });
+  declareFunction("wf_checkcompiled", [this](const std::vector<rt::Arg>&) -> rt::Arg {
+    return static_cast<long long>(wf_checkcompiled());
+  });
   cb_xportdw->onClicked([this] { cb_xportdw_clicked(); });
   cb_transferpopul->onClicked([this] { cb_transferpopul_clicked(); });
   cb_viewlog->onClicked([this] { cb_viewlog_clicked(); });

@@ -97,6 +97,24 @@ class w_transfer : public rt::Window {
   void wf_create_tables_new();
   int wf_transfer_school_1();
 
+  // Raised or called by name by the host (w_transfer_events.cpp).
+  // ue_transfer: the second driver (codes, school and village data, the
+  //   process status rows of the year); it refuses to run without the
+  //   year, the district's VELKA code and the date of transfer.
+  // ue_connect: connects tran_sorcl as the source login guser.
+  void ue_transfer();
+  void ue_connect();
+  // Puts the district's code (found in VELKA_DISTLIST by the source's
+  // district name) in front of the VELKA block and village codes that equal
+  // a district-relative code of the source, and sets it in VELKA_DISTRICT;
+  // commits. 0 done; 1 nothing changed (no district name or code, a source
+  // cursor that does not open, or a refused update, after a message).
+  int wf_update_codes();
+  // 1 when a source table of the year chosen in ddlb_yr holds a row its
+  // ChkBit flags (0 in the master table, 1 in the others), 0 when none
+  // does, -1 when a count of a table the source has fails.
+  int wf_checkcompiled();
+
   // The texts of the pipeline start codes (empty for a code without one).
   static QString pipeErrorText(int code);
   // The log file's path for a district name and the day of the run; the

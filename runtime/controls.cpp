@@ -43,6 +43,11 @@ StaticText::StaticText(Window* win, const char* name, const QString& text, const
   init(this, win, name, r);
   setTextFormat(Qt::PlainText);
   if (border) setFrameStyle(QFrame::Box | QFrame::Plain);
+  // Many labels are created disabled (they take no input), and the operator
+  // must read them all the same: a disabled label keeps its text colour.
+  QPalette p = palette();
+  p.setColor(QPalette::Disabled, QPalette::WindowText, p.color(QPalette::Active, QPalette::WindowText));
+  setPalette(p);
 }
 
 SingleLineEdit::SingleLineEdit(Window* win, const char* name, const Rect& r, int options)

@@ -31,6 +31,22 @@ void Window::declareEvent(const QString& name, std::function<void()> handler) {
 
 bool Window::hasEvent(const QString& name) const { return events_.count(name.toLower()) != 0; }
 
+void Window::declareFunction(const QString& name, Function f) {
+  functions_[name.toLower()] = std::move(f);
+}
+
+bool Window::hasFunction(const QString& name) const {
+  return functions_.count(name.toLower()) != 0;
+}
+
+Arg Window::callFunction(const QString& name, const std::vector<Arg>& args, bool* found) {
+  auto it = functions_.find(name.toLower());
+  if (found) *found = it != functions_.end();
+  if (it == functions_.end()) return {};
+  auto f = it->second;
+  return f(args);
+}
+
 int Window::postEvent(const QString& name) {
   auto it = events_.find(name.toLower());
   if (it == events_.end()) return -1;

@@ -38,6 +38,11 @@ class Window : public QDialog {
   int postEvent(const QString& name);
   int triggerEvent(const QString& name);
   bool hasEvent(const QString& name) const;
+  // Window functions by name (without regard to case), for callers that
+  // reach an open window by its name: the function's result, or an empty
+  // Arg with `found` false when the window declares no such function.
+  Arg callFunction(const QString& name, const std::vector<Arg>& args = {}, bool* found = nullptr);
+  bool hasFunction(const QString& name) const;
 
   // Position and size in window units. The position is on the screen.
   void setUnitGeometry(int x, int y, int width, int height);
@@ -91,6 +96,7 @@ class Window : public QDialog {
   virtual void onOpen() {}
   virtual void onClose() {}
   void declareEvent(const QString& name, std::function<void()> handler);
+  void declareFunction(const QString& name, Function f);
 
   void reject() override;
   void closeEvent(QCloseEvent* e) override;
@@ -103,6 +109,7 @@ class Window : public QDialog {
   QString className_;
   WindowKind kind_;
   std::map<QString, std::function<void()>> events_;
+  std::map<QString, Function> functions_;
   int ux_ = 0, uy_ = 0, uw_ = 0, uh_ = 0;
   bool controlMenu_ = true;
   bool closing_ = false;

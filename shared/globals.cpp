@@ -16,6 +16,17 @@ void setServerLogin(rt::db::Transaction& t, const QString& user, const QString& 
   t.DBParm = "Connectstring='DSN=" + g().cnt_string + "'";
 }
 
+bool isServerLoginOf(const rt::db::Transaction& t, const QString& user) {
+  return !user.trimmed().isEmpty() && rt::db::isServerProfile(t.DBMS) &&
+         t.ServerName.compare(g().cnt_string, Qt::CaseInsensitive) == 0 &&
+         t.LogID.trimmed().compare(user.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool sourceLoginConnected(const QString& user) {
+  const auto& t = g().tran_sorcl;
+  return t && t->isConnected() && isServerLoginOf(*t, user);
+}
+
 rt::db::Transaction& newSourceTransaction() {
   dropSourceTransaction();
   g().tran_sorcl = std::make_unique<rt::db::Transaction>();

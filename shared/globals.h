@@ -41,6 +41,13 @@ Globals& g();
 // data source from cnt_string, the user as UserID and LogID.
 void setServerLogin(rt::db::Transaction& t, const QString& user, const QString& password);
 
+// Whether the profile of `t` is a login of `user` on the server named by
+// cnt_string, without regard to case.
+bool isServerLoginOf(const rt::db::Transaction& t, const QString& user);
+// Whether tran_sorcl is a connected login of `user` on the server named by
+// cnt_string (as the source-user dialog leaves it), without regard to case.
+bool sourceLoginConnected(const QString& user);
+
 // Puts a new, unconnected transaction object into tran_sorcl. The object it
 // held is disconnected and freed first, so replacing never leaks a session.
 rt::db::Transaction& newSourceTransaction();

@@ -68,6 +68,14 @@ std::string createStatement(const Table& t, rt::db::Engine engine) {
     QString d = c.name + " " + typeName(c, engine);
     if (!c.defaultValue.isEmpty()) d += " Default " + c.defaultValue;
     if (c.notNull) d += " Not Null";
+    // SQLite keeps any value in any column: the width is checked here, so
+    // that a value too long for its column fails as on the server.
+    if (engine == rt::db::Engine::SQLite) {
+      if ((c.type == Type::Varchar || c.type == Type::Char) && c.width > 0)
+        d += QString(" Check (Length(%1) <= %2)").arg(c.name).arg(c.width);
+      else if (c.type == Type::Numeric && c.width > 0)
+        d += QString(" Check (Abs(%1) < 1e%2)").arg(c.name).arg(c.width);
+    }
     parts << d;
   }
   if (!t.key.isEmpty()) parts << "Primary Key (" + t.key.join(", ") + ")";

@@ -52,6 +52,11 @@ Result notFound() {
 
 }  // namespace
 
+bool isServerProfile(const QString& dbms) {
+  const QString d = dbms.trimmed().toUpper();
+  return d.contains("ORACLE") || d.startsWith("O7");
+}
+
 void Into::assign(const Value& v) const {
   switch (kind_) {
     case K::QStr: *static_cast<QString*>(p_) = v.toQString(); break;
@@ -111,7 +116,7 @@ std::unique_ptr<Connection> openServer(const Transaction& t, Result& r) {
 
 std::unique_ptr<Connection> openProfile(const Transaction& t, Result& r) {
   const QString dbms = t.DBMS.trimmed().toUpper();
-  if (dbms.contains("ORACLE") || dbms.startsWith("O7")) return openServer(t, r);
+  if (isServerProfile(dbms)) return openServer(t, r);
   if (dbms == "ODBC") {
     const QString cs = dbParm(t.DBParm, "Connectstring");
     if (cs.isEmpty()) {

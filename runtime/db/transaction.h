@@ -73,6 +73,10 @@ class Into {
   void* p_;
 };
 
+// Whether a DBMS names the server-alias profile (any DBMS naming ORACLE or
+// beginning with "O7", without regard to case).
+bool isServerProfile(const QString& dbms);
+
 class Transaction {
  public:
   Transaction() = default;

@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 
 #include <QString>
 #include <QTemporaryDir>
@@ -92,6 +94,24 @@ class EitherVelka : public ImportFixture, public ::testing::WithParamInterface<V
 };
 
 std::string velkaOnName(const ::testing::TestParamInfo<VelkaOn>& info);
+
+// The fixture once per case of a table with the state database on each
+// engine; a Case has a `name`. Instantiate with VELKA_CASES_ON_EITHER_VELKA.
+template <class Case>
+class EitherVelkaCase : public ImportFixture,
+                        public ::testing::WithParamInterface<std::tuple<VelkaOn, Case>> {
+ protected:
+  bool velkaOnPostgres() const override {
+    return std::get<0>(this->GetParam()) == VelkaOn::PostgreSQL;
+  }
+  const Case& param() const { return std::get<1>(this->GetParam()); }
+};
+
+template <class Case>
+std::string velkaCaseName(const ::testing::TestParamInfo<std::tuple<VelkaOn, Case>>& info) {
+  return std::string(std::get<0>(info.param) == VelkaOn::SQLite ? "SQLite_" : "PostgreSQL_") +
+         std::get<1>(info.param).name;
+}
 inline void PrintTo(VelkaOn v, std::ostream* os) {
   *os << (v == VelkaOn::SQLite ? "VELKA on SQLite" : "VELKA on PostgreSQL");
 }
@@ -103,3 +123,11 @@ inline void PrintTo(VelkaOn v, std::ostream* os) {
       Velka, Suite,                                                                              \
       ::testing::Values(::velka::test::VelkaOn::SQLite, ::velka::test::VelkaOn::PostgreSQL),     \
       ::velka::test::velkaOnName)
+
+#define VELKA_CASES_ON_EITHER_VELKA(Suite, cases)                                               \
+  INSTANTIATE_TEST_SUITE_P(                                                                      \
+      Velka, Suite,                                                                              \
+      ::testing::Combine(::testing::Values(::velka::test::VelkaOn::SQLite,                       \
+                                           ::velka::test::VelkaOn::PostgreSQL),                  \
+                         ::testing::ValuesIn(cases)),                                            \
+      ::velka::test::velkaCaseName<typename std::remove_cvref_t<decltype(cases)>::value_type>)

@@ -2,6 +2,7 @@
 // databases: the state database and source users are SQLite files of the
 // server folder, the district export is reached through ODBC.
 #include "import/w_map.h"
+#include "import/w_user.h"
 
 #include "runtime/app.h"
 #include "shared/globals.h"
@@ -166,16 +167,24 @@ TEST_F(DistrictMatch, SourceUserOnTheServerIsMatchedToo) {
   EXPECT_EQ(read(serverFolder() + "/eastvale.db", "Select DistCd From Tavo2k_District"), "2301");
 }
 
-TEST_F(DistrictMatch, OracleButtonWithoutTheUserWindowSaysSoAndRunsAgain) {
+TEST_F(DistrictMatch, OracleButtonSignsOnThroughTheUserWindowAndRunsAgain) {
+  ui->onOpen("w_user", [&](rt::Window& w) {
+    auto& u = static_cast<dataload::w_user&>(w);
+    ASSERT_TRUE(u.ddlb_user->choose("EASTVALE"));
+    u.sle_pass->enterText("secret");
+    ASSERT_TRUE(u.cb_ok->press());
+  });
   openMap([&](w_map& m) {
     ui->boxes.clear();
-    g().guser = "eastvale";
     ASSERT_TRUE(m.rb_oracle->press());
     EXPECT_EQ(g().gi_sourcedb, 1);
-    ASSERT_FALSE(ui->boxes.empty());
-    EXPECT_TRUE(ui->boxes.front().text.contains("w_user"));
+    EXPECT_EQ(g().guser, "EASTVALE");
+    EXPECT_TRUE(ui->boxes.empty()) << ui->last().text.toStdString();
     EXPECT_EQ(m.sle_distcd->text(), "2301");
+    EXPECT_TRUE(m.cb_next->isEnabled());
   });
+  // The password served the dialog's connection only.
+  EXPECT_TRUE(g().gpass.isEmpty());
 }
 
 TEST_F(DistrictMatch, FailedWriteOfTheCodeIsReportedAndNotCommitted) {
