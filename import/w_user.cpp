@@ -23,6 +23,14 @@ w_user::w_user() : rt::Window("w_user", rt::WindowKind::Response) {
   rb_db->setEnabled(false);
   rb_oracle = new rt::RadioButton(this, "rb_oracle", "&Oracle", Rect{1294, 273, 247, 77}, true);
   rb_oracle->setEnabled(false);
+  // The two buttons overlap; each paints its own white background, so the
+  // one on top reads cleanly.
+  for (QWidget* w : {static_cast<QWidget*>(rb_db), static_cast<QWidget*>(rb_oracle)}) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+  }
   cb_cancel = new rt::CommandButton(this, "cb_cancel", "&Cancel", Rect{1290, 369, 247, 245});
   st_mess = new rt::StaticText(this, "st_mess", "", Rect{37, 281, 1207, 77});
   st_mess->setEnabled(false);

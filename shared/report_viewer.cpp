@@ -12,8 +12,7 @@ ReportViewer::ReportViewer(const QString& className, const QString& menuName)
   setTitle("View reports");
   setBackground(QColor(192, 192, 192));
   setUnitGeometry(1, 1, 3575, 2185);
-  if (menuName.compare("m_result", Qt::CaseInsensitive) == 0)
-    menu_ = rt::app().createMenu(menuName, this);
+  if (!menuName.isEmpty()) menu_ = rt::app().createMenu(menuName, this);
   const int top = menu_ ? menu_->sizeHint().height() : 0;
   if (menu_) menu_->setGeometry(0, 0, width(), top);
 

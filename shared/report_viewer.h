@@ -27,7 +27,8 @@ namespace velka {
 class ReportViewer : public rt::Window {
   Q_OBJECT
  public:
-  // `menuName` is the menu the window carries ("m_result").
+  // `menuName` is the registered menu the window carries ("m_result"; a
+  // window of the same kind may name its own, or none).
   explicit ReportViewer(const QString& className, const QString& menuName = "m_result");
 
   QMdiArea* mdi_1;

@@ -53,7 +53,13 @@ class CellDelegate : public QStyledItemDelegate {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
       const int i = box->currentIndex();
       const QStringList values = dw_->listValues(index.column() + 1);
-      text = i >= 0 && i < values.size() ? values[i] : QString();
+      if (i < 0 || i >= values.size()) {
+        // Nothing chosen (the cell holds a value the list lacks): the
+        // cell keeps it.
+        dw_->editRefused_ = false;
+        return;
+      }
+      text = values[i];
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
       text = edit->text();
     }
@@ -142,7 +148,10 @@ int DataWindow::retrieve(const std::vector<Value>& arguments) {
   }
   db::Result ok;
   trans_->record(ok);
-  if (rows > 0) row_ = 1, column_ = 1;
+  if (rows > 0) {
+    row_ = 1;
+    column_ = 1;
+  }
   refresh();
   if (retrieveEnd_) retrieveEnd_(rows);
   return rows;
@@ -396,6 +405,7 @@ void DataWindow::keyPressEvent(QKeyEvent* e) {
     if (next > 0) {
       setRow(row);
       setColumn(next);
+      edit(currentIndex());
     }
     return;
   }
@@ -413,7 +423,10 @@ void DataWindow::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
   if (hint == QAbstractItemDelegate::EditNextItem && row_ > 0) {
     QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
     const int next = nextTabColumn(row_, column_);
-    if (next > 0) setColumn(next);
+    if (next > 0) {
+      setColumn(next);
+      edit(currentIndex());
+    }
     return;
   }
   QTableWidget::closeEditor(editor, hint);

@@ -490,6 +490,26 @@ Result rewriteStatement(const Dialect& d, std::string_view sql,
     return {};
   }
 
+  // A public synonym never kept its table from being dropped: the views in
+  // public that stand for synonyms over the table go with it, in one unit
+  // (the rebuild that drops a table names it again in its synonym
+  // statement, which makes the view anew).
+  if (d.publicSynonym == Dialect::Synonym::PublicView && t.isWord(0, "DROP") &&
+      t.isWord(1, "TABLE") && t.size() > 2 && t.nameEnd(2) == t.size()) {
+    const std::string table = t.render(2, t.size());
+    if (isSafeName(table) && table.find('"') == std::string::npos) {
+      out.push_back(
+          "DO $$ DECLARE v text; BEGIN FOR v IN SELECT DISTINCT c.relname FROM pg_depend d "
+          "JOIN pg_rewrite w ON w.oid = d.objid JOIN pg_class c ON c.oid = w.ev_class "
+          "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE d.refobjid = to_regclass('" +
+          table +
+          "') AND n.nspname = 'public' AND c.relkind = 'v' AND c.oid <> d.refobjid LOOP "
+          "EXECUTE format('DROP VIEW public.%I', v); END LOOP; END $$");
+      out.emplace_back(sql);
+      return {};
+    }
+  }
+
   if (t.isWord(0, "DROP") && t.isWord(1, "PUBLIC") && t.isWord(2, "SYNONYM")) {
     if (t.nameEnd(3) != t.size() || t.size() == 3)
       return Result::failure("cannot read the Drop Public Synonym statement", std::string(sql));

@@ -46,6 +46,11 @@ int ReportDataWindow::setDataObject(const QString& name) {
 long ReportDataWindow::retrieve(const std::vector<db::Value>& args) {
   if (def_.name.isEmpty()) return fail("The report has no definition to retrieve.");
   if (!tran_) return fail("The report is not bound to a transaction.");
+  if (args.size() != def_.arguments.size())
+    return fail(QString("The report %1 takes %2 arguments, not %3.")
+                    .arg(def_.name)
+                    .arg(def_.arguments.size())
+                    .arg(args.size()));
   QWidget* top = window();
   const long n = rows_.retrieve(*tran_, def_.sql, args, [top](long) { top->repaint(); });
   now_ = QDateTime::currentDateTime();
@@ -194,7 +199,7 @@ int ReportDataWindow::saveAs(const QString& path, report::FileFormat f, bool hea
   switch (f) {
     case report::FileFormat::PDF: rc = report::savePdf(pages(), path, def_.name); break;
     case report::FileFormat::Report:
-      rc = report::writeReportFile(path, def_.name, rows_);
+      rc = report::writeReportFile(path, def_.name, rows_, headings);
       break;
     default: rc = report::saveRows(def_, rows_, path, f, headings); break;
   }

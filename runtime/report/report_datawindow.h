@@ -45,7 +45,8 @@ class ReportDataWindow : public QAbstractScrollArea {
   // Replaces the rows with the definition's source run with `args`.
   // Returns the row count; -1 when the query failed (the transaction's
   // SQLCode, SQLErrText and SQLStatement say why, and no rows are left), or
-  // when there is no data object or transaction (lastError() says which).
+  // when there is no data object or transaction, or `args` are not as many
+  // as the definition's arguments (lastError() says which; nothing is run).
   long retrieve(const std::vector<db::Value>& args = {});
   long rowCount() const { return rows_.count(); }
   // A cell of the rows shown (1-based); null outside them.

@@ -51,7 +51,7 @@ bool unescape(const QString& s, QString& out) {
 
 }  // namespace
 
-int writeReportFile(const QString& path, const QString& name, const Rows& rows) {
+int writeReportFile(const QString& path, const QString& name, const Rows& rows, bool headings) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return -1;
   QTextStream s(&f);
@@ -62,7 +62,9 @@ int writeReportFile(const QString& path, const QString& name, const Rows& rows) 
     const char* type = "text";
     for (const auto& [t, n] : kTypes)
       if (t == c.type) type = n;
-    s << "column\t" << escape(c.name) << '\t' << type << '\n';
+    s << "column\t" << escape(c.name) << '\t' << type;
+    if (headings && !c.heading.isEmpty()) s << '\t' << escape(c.heading);
+    s << '\n';
   }
   s << "rows\t" << rows.count() << '\n';
   for (int r = 0; r < rows.count(); ++r) {
@@ -111,7 +113,8 @@ QString readReportFile(const QString& path, ReportFile& out) {
   for (int i = 0; i < n; ++i) {
     if (!next()) return at("the file ends inside the column list");
     const QStringList parts = line.split('\t');
-    if (parts.size() != 3 || parts[0] != "column") return at("a column (name and type) expected");
+    if ((parts.size() != 3 && parts.size() != 4) || parts[0] != "column")
+      return at("a column (name, type and heading) expected");
     ColumnDef c;
     if (!unescape(parts[1], c.name) || c.name.isEmpty()) return at("malformed column name");
     bool known = false;
@@ -121,6 +124,7 @@ QString readReportFile(const QString& path, ReportFile& out) {
         known = true;
       }
     if (!known) return at("unknown column type '" + parts[2] + "'");
+    if (parts.size() == 4 && !unescape(parts[3], c.heading)) return at("malformed heading");
     file.columns.push_back(c);
   }
   if (QString e = field("rows", value); !e.isEmpty()) return e;

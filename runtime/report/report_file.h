@@ -6,7 +6,8 @@
 //   VELKA report file 1
 //   name <tab> <definition name>
 //   columns <tab> <n>
-//   column <tab> <name> <tab> text|integer|number|datetime      (n lines)
+//   column <tab> <name> <tab> text|integer|number|datetime [<tab> <heading>]
+//                                                               (n lines)
 //   rows <tab> <m>
 //   <cell> <tab> <cell> ...                                      (m lines of n cells)
 //   end
@@ -30,9 +31,11 @@ struct ReportFile {
   std::vector<Row> rows;
 };
 
-// Writes the rows shown. 1 saved; -1 when the file cannot be written (a
-// file that was there is left as it was).
-int writeReportFile(const QString& path, const QString& name, const Rows& rows);
+// Writes the rows shown; `headings` stores the column headings too. 1
+// saved; -1 when the file cannot be written (a file that was there is left
+// as it was).
+int writeReportFile(const QString& path, const QString& name, const Rows& rows,
+                    bool headings = true);
 
 // Reads `path` into `out`. "" on success; otherwise why not, naming the
 // line ("line 7: 3 cells where the report has 4 columns"), and `out` is

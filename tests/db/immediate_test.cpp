@@ -95,6 +95,29 @@ const std::vector<Immediate> kImmediate = {
 
 VELKA_CASES_ON_EVERY_ENGINE(ImmediateTexts, kImmediate);
 
+// A table a public synonym stands for is dropped and made again, and so is
+// its synonym, as every rebuild of a source's district list does.
+class ImmediateSynonym : public testdb::EngineTest {};
+
+TEST_P(ImmediateSynonym, DropTableTakesItsSynonymAlong) {
+  if (engine() != DbEngine::PostgreSQL) GTEST_SKIP() << "only the server has public synonyms";
+  const QString table = QString("t_%1").arg(QRandomGenerator::global()->bounded(1 << 30));
+  auto named = [&](const char* text) { return QString(text).replace("{T}", table); };
+  Transaction& t = session();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(t.executeImmediate(named(kDistList)), 0) << t.SQLErrText.toStdString();
+    ASSERT_EQ(t.executeImmediate(named(" Create Public Synonym {T} For {T} ")), 0)
+        << t.SQLErrText.toStdString();
+    EXPECT_EQ(t.execute(named("SELECT DistCd FROM public.{T}")), 0);
+    ASSERT_EQ(t.executeImmediate(named("Drop Table {T}")), 0) << t.SQLErrText.toStdString();
+    EXPECT_EQ(t.execute(named("SELECT DistCd FROM public.{T}")), -1);
+  }
+  // A table that is not there fails as it always did.
+  EXPECT_EQ(t.executeImmediate(named("Drop Table {T}")), -1);
+}
+
+VELKA_ON_EVERY_ENGINE(ImmediateSynonym);
+
 // A definition sent for immediate execution commits the work before it,
 // whether or not the engine could run it.
 class ImmediatePending : public testdb::EngineTest {};

@@ -180,6 +180,16 @@ TEST_P(DistrictList, SetUpEndsWithoutAStateOrAFreeCode) {
   EXPECT_EQ(ui->last().title, "VELKA - Select state");
   EXPECT_EQ(ui->last().text, "State name is not registered");
 
+  // A code of blanks only: the state line shows it, and nothing else happens.
+  ui->boxes.clear();
+  rt::settings::setValue("StateCode", "  ");
+  openList([&](w_add_district& d) {
+    EXPECT_EQ(d.sle_state->text(), "   - EASTLAND");
+    EXPECT_EQ(d.dw_initial->rowCount(), 0);
+    EXPECT_TRUE(d.dw_initial->dataObject().isEmpty());
+  });
+  EXPECT_TRUE(ui->boxes.empty()) << ui->last().text.toStdString();
+
   rt::settings::setValue("StateCode", "23");
   runVelka("Insert Into VELKA_DISTLIST (DistCd, DistName) Values ('2399', 'LAST')");
   openList([&](w_add_district& d) {

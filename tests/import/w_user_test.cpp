@@ -145,7 +145,8 @@ TEST_P(SourceUser, OpensTheNextWindowByTheParameterUnlessTheReportSelectorIsOpen
                            [] { return new rt::Window("w_missreport", rt::WindowKind::Popup); });
   ASSERT_EQ(rt::app().open("w_missreport"), 1);
   openUser(2, signOn);
-  for (const QString& text : ui->texts()) EXPECT_FALSE(text.contains("w_masteritems_tavo"));
+  // Signing on again rebuilds the source's district list again.
+  EXPECT_TRUE(ui->boxes.empty()) << ui->last().text.toStdString();
   EXPECT_TRUE(g().tran_sorcl->isConnected());
   rt::app().window("w_missreport")->closeWindow();
 }

@@ -15,6 +15,7 @@
 
 #include "runtime/report/export.h"
 #include "runtime/report/paint.h"
+#include "runtime/report/report_datawindow.h"
 #include "runtime/report/report_file.h"
 #include "tests/runtime/report_fixture.h"
 #include "tests/support/qt_print.h"
@@ -188,6 +189,7 @@ TEST_F(ReportFiles, ReportFileReopensAsSaved) {
   EXPECT_EQ(back.name, "dw_test_schools");
   ASSERT_EQ(back.columns.size(), 4u);
   EXPECT_EQ(back.columns[2].name, "schools");
+  EXPECT_EQ(back.columns[2].heading, "Schools");
   EXPECT_EQ(back.columns[2].type, ColumnType::Integer);
   EXPECT_EQ(back.columns[3].type, ColumnType::DateTime);
   ASSERT_EQ(back.rows.size(), 6u);
@@ -204,6 +206,69 @@ TEST_F(ReportFiles, ASaveThatCannotBeWrittenFails) {
   const PageModel m(def, rows);
   EXPECT_EQ(savePdf(m, missing + ".pdf", def.name), -1);
 }
+
+TEST_F(ReportFiles, AReportFileOfAnUnknownReportShowsAsATable) {
+  ASSERT_EQ(writeReportFile(path("r.psr"), "dw_not_here", rows), 1);
+  rt::ReportDataWindow dw(nullptr, "dw_1", {});
+  ASSERT_EQ(dw.openReportFile(path("r.psr")), 1);
+  EXPECT_EQ(dw.dataObject(), "dw_not_here");
+  EXPECT_EQ(dw.rowCount(), 6);
+  const QStringList shown = texts(dw.pages().page(0));
+  EXPECT_EQ(shown.mid(0, 8), QStringList({"District", "Year", "Schools", "Stamped", "01", "2007-08",
+                                          "1200", "2008-03-01 10:00:00"}));
+  EXPECT_EQ(shown.back(), "Page 1 of 1");
+
+  // A broken file is refused by name and line; the report shown stays.
+  QFile broken(path("broken.psr"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("VELKA report file 1\nname\tdw_x\n");
+  broken.close();
+  EXPECT_EQ(dw.openReportFile(path("broken.psr")), -1);
+  EXPECT_EQ(dw.lastError(),
+            "broken.psr cannot be opened: line 3: the file ends where \"columns\" was expected.");
+  EXPECT_EQ(dw.dataObject(), "dw_not_here");
+  EXPECT_EQ(dw.rowCount(), 6);
+}
+
+struct ModifyCase {
+  const char* name;
+  const char* syntax;
+  const char* error;  // "" when applied
+  const char* property;
+  const char* value;  // what describe() gives afterwards
+};
+
+class ReportModify : public ::testing::TestWithParam<ModifyCase> {};
+
+TEST_P(ReportModify, AppliesOrSaysWhy) {
+  registerDefinition(schoolsReport());
+  rt::ReportDataWindow dw(nullptr, "dw_1", {});
+  ASSERT_EQ(dw.setDataObject("dw_test_schools"), 1);
+  const ModifyCase& c = GetParam();
+  EXPECT_EQ(dw.modify(c.syntax), c.error);
+  EXPECT_EQ(dw.describe(c.property), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportModify,
+    ::testing::Values(
+        ModifyCase{"PreviewOn", "DataWindow.Print.Preview = Yes", "", "DataWindow.Print.Preview",
+                   "yes"},
+        ModifyCase{"Zoom", "datawindow.print.preview.zoom=300", "",
+                   "DataWindow.Print.Preview.Zoom", "300"},
+        ModifyCase{"TextWithBlanksAndWidth", "title_t.Width=420 title_t.Text='Powered by ORVIN '",
+                   "", "title_t.Text", "Powered by ORVIN "},
+        ModifyCase{"PreviewIsYesOrNo", "DataWindow.Print.Preview = Maybe",
+                   "DataWindow.Print.Preview is Yes or No, not Maybe", "DataWindow.Print.Preview",
+                   "no"},
+        ModifyCase{"ZoomOutOfRange", "DataWindow.Print.Preview.Zoom = 0",
+                   "The zoom is a percentage from 1 to 1000, not 0",
+                   "DataWindow.Print.Preview.Zoom", "100"},
+        ModifyCase{"UnknownObject", "nothing_t.Text='x'", "Unknown object in: nothing_t.Text",
+                   "title_t.Text", "Schools"},
+        ModifyCase{"NoAssignment", "title_t.Text", "Expecting name = value at: title_t.Text",
+                   "title_t.Text", "Schools"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportFileFormats, DialogDescriptionOrExtensionNamesTheFormat) {
   EXPECT_EQ(formatFor("Excel workbook (*.XLSX)", "/tmp/x"), FileFormat::XLSX);

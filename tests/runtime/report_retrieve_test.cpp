@@ -1,0 +1,64 @@
+// A report retrieved through a transaction on every engine: its arguments
+// bound, its columns read as their types, and the reasons when it cannot be
+// retrieved.
+#include <gtest/gtest.h>
+
+#include "runtime/report/report_datawindow.h"
+#include "tests/runtime/report_fixture.h"
+#include "tests/support/db_engines.h"
+#include "tests/support/qt_print.h"
+
+namespace rt::report::test {
+namespace {
+
+class ReportRetrieve : public testdb::EngineTest {
+ protected:
+  void SetUp() override {
+    testdb::EngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    db::Transaction& t = session();
+    ASSERT_EQ(t.execute("CREATE TABLE schools (dist Varchar(2), year Varchar(7), schools Integer, "
+                        "stamp Timestamp)"),
+              0)
+        << t.SQLErrText.toStdString();
+    for (const Row& r : schoolsRows())
+      ASSERT_EQ(t.execute("INSERT INTO schools VALUES (?, ?, ?, ?)",
+                          {r[0].toDb(), r[1].toDb(), r[2].toDb(), r[3].toDb()}),
+                0)
+          << t.SQLErrText.toStdString();
+    ASSERT_EQ(t.commit(), 0);
+    Definition d = schoolsReport();
+    d.name = "dw_test_district";
+    d.sql = "SELECT dist, year, schools, stamp FROM schools WHERE dist = ? ORDER BY year";
+    d.arguments = {{"dist", ColumnType::Text}};
+    registerDefinition(d);
+  }
+};
+
+TEST_P(ReportRetrieve, BindsItsArgumentsAndReadsTheTypes) {
+  ReportDataWindow dw(nullptr, "dw_1", {});
+  ASSERT_EQ(dw.setDataObject("dw_test_district"), 1);
+  dw.setTransObject(&session());
+  ASSERT_EQ(dw.retrieve({db::Value("01")}), 3) << session().SQLErrText.toStdString();
+  EXPECT_EQ(dw.item(1, 3).kind(), Datum::Kind::Number);
+  EXPECT_EQ(dw.item(1, 4).toDateTime(), QDateTime(QDate(2008, 3, 1), QTime(10, 0)));
+  EXPECT_EQ(dw.itemText(1, 1), "North");
+  EXPECT_EQ(dw.itemText(1, 3), "1,200");
+  EXPECT_EQ(dw.retrieve({db::Value("09")}), 0);
+
+  // Without its argument nothing is run, and the report says why.
+  EXPECT_EQ(dw.retrieve(), -1);
+  EXPECT_EQ(dw.lastError(), "The report dw_test_district takes 1 arguments, not 0.");
+
+  ASSERT_EQ(session().execute("DROP TABLE schools"), 0);
+  EXPECT_EQ(dw.retrieve({db::Value("01")}), -1);
+  EXPECT_EQ(session().SQLCode, -1);
+  EXPECT_TRUE(session().SQLErrText.contains("schools", Qt::CaseInsensitive))
+      << session().SQLErrText.toStdString();
+  EXPECT_EQ(dw.rowCount(), 0);
+}
+
+VELKA_ON_EVERY_ENGINE(ReportRetrieve);
+
+}  // namespace
+}  // namespace rt::report::test
