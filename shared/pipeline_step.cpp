@@ -183,15 +183,17 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
       if (s.errorLine && !r.undone) w.lb_1->addItem(numbered(s.errorLine, withNumber, r.number));
       // Why, where the operator can read it whole: the log file and the
       // progress list, and every refused row in the log file.
-      if (!r.reason.isEmpty()) w.lb_1->addItem(numbered("Reason : " + r.reason, withNumber, r.number));
+      if (!r.reason.isEmpty())
+        w.lb_1->addItem(numbered("Reason : " + r.reason, withNumber, r.number));
       if (w.log) {
         const QString what = s.errorLine ? QString(s.errorLine)
                              : s.message ? QString(s.message).trimmed()
                                          : QString(name ? name : "");
         w.log(what + " : " + r.reason);
         for (const rt::Refusal& refused : r.refusals)
-          w.log("    Refused row of " + r.table + (refused.key.isEmpty() ? "" : " (" + refused.key + ")") +
-                " : " + refused.reason.simplified());
+          w.log("    Refused row of " + r.table +
+                (refused.key.isEmpty() ? "" : " (" + refused.key + ")") + " : " +
+                refused.reason.simplified());
       }
       if (s.message && !(s.flags & kNoMessage) && !r.undone) message("Transfer data", s.message);
       if (s.flags & kStopOnFailure) {
@@ -202,7 +204,8 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     }
 
     succeeded[i] = 1;
-    const bool rec = s.check && w.check && (s.record == Record::Both || s.record == Record::SuccessOnly);
+    const bool rec =
+        s.check && w.check && (s.record == Record::Both || s.record == Record::SuccessOnly);
     auto lines = [&] {
       if (s.logLabel && w.log) w.log(successLine(s.logLabel));
       if (s.listLabel)

@@ -48,36 +48,95 @@ const Table* find(const QString& name) {
 
 namespace {
 
-QString typeName(const Column& c, rt::db::Engine engine) {
+using rt::db::Engine;
+
+// The declared type. A whole number of some digits is Numeric(n) on the
+// embedded engine, and Numeric on PostgreSQL in the VELKA tables, where
+// Numeric(n) would round a fraction that its check must refuse.
+QString typeName(const Table& t, const Column& c, Engine engine) {
   switch (c.type) {
     case Type::Varchar: return QString("Varchar(%1)").arg(c.width);
     case Type::Char: return QString("Char(%1)").arg(c.width);
     case Type::Integer: return "Integer";
-    case Type::Numeric: return QString("Numeric(%1)").arg(c.width);
-    case Type::Real: return engine == rt::db::Engine::PostgreSQL ? "Double Precision" : "Real";
+    case Type::Numeric:
+      if (t.db == Db::Velka && engine == Engine::PostgreSQL) return "Numeric";
+      return QString("Numeric(%1)").arg(c.width);
+    case Type::Real: return engine == Engine::PostgreSQL ? "Double Precision" : "Real";
     case Type::Timestamp: return "Timestamp";
   }
   return "Varchar(255)";
 }
 
+// "Name Type [Default d] [Not Null] [Constraint n Check (e)]..."
+QString declaration(const Table& t, const Column& c, Engine engine, bool notNull) {
+  QString d = c.name + " " + typeName(t, c, engine);
+  if (!c.defaultValue.isEmpty()) d += " Default " + c.defaultValue;
+  if (notNull && c.notNull) d += " Not Null";
+  for (const rt::db::Check& k : checks(t, c, engine))
+    d += QString(" Constraint %1 Check (%2)").arg(QString::fromStdString(k.name),
+                                                  QString::fromStdString(k.expression));
+  return d;
+}
+
+std::vector<rt::db::Check> tableChecks(const Table& t, Engine engine) {
+  std::vector<rt::db::Check> all;
+  for (const Column& c : t.columns) {
+    std::vector<rt::db::Check> some = checks(t, c, engine);
+    all.insert(all.end(), some.begin(), some.end());
+  }
+  return all;
+}
+
 }  // namespace
 
-std::string createStatement(const Table& t, rt::db::Engine engine) {
-  QStringList parts;
-  for (const Column& c : t.columns) {
-    QString d = c.name + " " + typeName(c, engine);
-    if (!c.defaultValue.isEmpty()) d += " Default " + c.defaultValue;
-    if (c.notNull) d += " Not Null";
-    // SQLite keeps any value in any column: the width is checked here, so
-    // that a value too long for its column fails as on the server.
-    if (engine == rt::db::Engine::SQLite) {
-      if ((c.type == Type::Varchar || c.type == Type::Char) && c.width > 0)
-        d += QString(" Check (Length(%1) <= %2)").arg(c.name).arg(c.width);
-      else if (c.type == Type::Numeric && c.width > 0)
-        d += QString(" Check (Abs(%1) < 1e%2)").arg(c.name).arg(c.width);
-    }
-    parts << d;
+std::vector<rt::db::Check> checks(const Table& t, const Column& c, Engine engine) {
+  std::vector<rt::db::Check> out;
+  if (t.db != Db::Velka) return out;
+  const bool embedded = engine == Engine::SQLite;
+  const QString n = c.name;
+  auto add = [&](const QString& what, const QString& expression, const QString& type = {}) {
+    out.push_back({(n + "_" + what).toStdString(), n.toStdString(), expression.toStdString(),
+                   type.toStdString()});
+  };
+  const QString limit = "1" + QString(c.width, '0');
+  switch (c.type) {
+    case Type::Varchar:
+    case Type::Char:
+      if (c.exact)
+        add(QString("%1_characters").arg(c.width), QString("Length(%1) = %2").arg(n).arg(c.width));
+      else if (embedded)
+        add(QString("at_most_%1_characters").arg(c.width),
+            QString("Length(%1) <= %2").arg(n).arg(c.width));
+      break;
+    case Type::Integer:
+      if (embedded)
+        add("whole_number",
+            QString("Typeof(%1) In ('integer', 'null') And %1 Between -2147483648 And 2147483647")
+                .arg(n));
+      break;
+    case Type::Numeric:
+      if (embedded)
+        add(QString("whole_number_of_%1_digits").arg(c.width),
+            QString("Typeof(%1) In ('integer', 'null') And Abs(%1) < %2").arg(n, limit));
+      else if (engine == Engine::PostgreSQL)
+        add(QString("whole_number_of_%1_digits").arg(c.width),
+            QString("%1 = Trunc(%1) And Abs(%1) < %2").arg(n, limit), "Numeric");
+      break;
+    case Type::Real:
+      if (embedded) add("number", QString("Typeof(%1) In ('integer', 'real', 'null')").arg(n));
+      break;
+    case Type::Timestamp:
+      if (embedded)
+        add("date",
+            QString("%1 Is Null Or (Typeof(%1) = 'text' And Datetime(%1) Is Not Null)").arg(n));
+      break;
   }
+  return out;
+}
+
+std::string createStatement(const Table& t, Engine engine) {
+  QStringList parts;
+  for (const Column& c : t.columns) parts << declaration(t, c, engine, true);
   if (!t.key.isEmpty()) parts << "Primary Key (" + t.key.join(", ") + ")";
   return ("Create Table " + t.name + " (" + parts.join(", ") + ")").toStdString();
 }
@@ -102,7 +161,12 @@ QStringList missingColumns(rt::db::Transaction& tran, const Table& t) {
   return missing;
 }
 
-int create(rt::db::Transaction& tran, Db db, const QStringList& only) {
+QStringList missingChecks(rt::db::Transaction& tran, const Table& t) {
+  const std::vector<rt::db::Check> all = tableChecks(t, tran.engine());
+  return all.empty() ? QStringList() : tran.missingChecks(t.name, all);
+}
+
+int create(rt::db::Transaction& tran, Db db, const QStringList& only, QStringList* unchecked) {
   for (const Table* t : tables(db)) {
     if (!only.isEmpty() && !only.contains(t->name, Qt::CaseInsensitive)) continue;
     if (!exists(tran, t->name)) {
@@ -113,9 +177,14 @@ int create(rt::db::Transaction& tran, Db db, const QStringList& only) {
     // engine can add to a table that holds rows.
     for (const QString& name : missingColumns(tran, *t)) {
       const Column& c = *t->column(name);
-      QString d = "Alter Table " + t->name + " Add " + c.name + " " + typeName(c, tran.engine());
-      if (!c.defaultValue.isEmpty()) d += " Default " + c.defaultValue;
-      if (tran.execute(d) != 0) return -1;
+      const QString add = "Alter Table " + t->name + " Add " + declaration(*t, c, tran.engine(), false);
+      if (tran.execute(add) != 0) return -1;
+    }
+    // The checks of a table made by an earlier version. A table holding a
+    // row that does not fit them keeps its rows and goes without them.
+    if (!missingChecks(tran, *t).isEmpty() &&
+        tran.addChecks(t->name, tableChecks(*t, tran.engine())) != 0) {
+      if (unchecked) *unchecked << t->name + ": " + tran.SQLErrText;
     }
   }
   return tran.commit();
@@ -123,6 +192,9 @@ int create(rt::db::Transaction& tran, Db db, const QStringList& only) {
 
 Column text(const QString& name, int width, bool notNull) {
   return Column{name, Type::Varchar, width, notNull, {}};
+}
+Column code(const QString& name, int width, bool notNull) {
+  return Column{name, Type::Varchar, width, notNull, {}, true};
 }
 Column fixed(const QString& name, int width, bool notNull) {
   return Column{name, Type::Char, width, notNull, {}};

@@ -6,6 +6,25 @@
 // user); VELKA tables those of the state database. Names are unquoted
 // identifiers: the spelling here is the one the system uses most, and every
 // engine folds it the same way for lookups.
+//
+// What a VELKA table takes is the same on every engine: a value that does
+// not fit its column is refused by the database (so by every writer, row by
+// row or set-based), never stored as it came:
+//   - a text longer than its width;
+//   - a district code (4 characters), a school code (11) or the village
+//     code of a village's data (9) of any other length; the block and
+//     village code lists and the key table's block and village codes take
+//     shorter codes too, because the code re-prefixing and the clean-up
+//     before a compilation repair those in place;
+//   - in a whole-number column (Integer, Numeric(n)) a text that is not a
+//     number, a fraction (never rounded) or a number out of its range (n
+//     digits; Integer that of PostgreSQL's integer);
+//   - in a Real column a text that is not a number; in a Timestamp one a
+//     value that is not a date.
+// PostgreSQL's own types refuse most of these; checks() gives, as named
+// CHECK constraints, what each engine's types do not (on the embedded
+// engine, whose columns take any value, all of them). A TAVO table takes
+// what a district's source holds: it has no checks.
 
 #include <initializer_list>
 #include <string>
@@ -36,6 +55,7 @@ struct Column {
   int width = 0;
   bool notNull = false;
   QString defaultValue;  // SQL literal, empty for none
+  bool exact = false;    // a code: exactly `width` characters
 };
 
 struct Table {
@@ -54,23 +74,36 @@ std::vector<const Table*> tables(Db db);
 // The table of that name (without regard to case), or null.
 const Table* find(const QString& name);
 
-// The Create Table statement of `t` for `engine`.
+// The Create Table statement of `t` for `engine`, with its checks.
 std::string createStatement(const Table& t, rt::db::Engine engine);
+// The CHECK constraints of column `c` of `t` on `engine` (none for a TAVO
+// table), named after the column and what they check
+// ("SchName_at_most_35_characters", "SchCd_11_characters",
+// "SchCat_whole_number", "SlNo_whole_number_of_3_digits"): the name is
+// what the database's refusal gives as its reason.
+std::vector<rt::db::Check> checks(const Table& t, const Column& c, rt::db::Engine engine);
 
 // Creates, through `tran`, every table of `db` (or only `only`, when given)
-// that the database lacks, adds to the existing ones the columns of this
-// version they lack (a database made by an earlier version keeps its rows),
-// and commits. Returns 0, or -1 at the first failure with the transaction's
-// error set.
-int create(rt::db::Transaction& tran, Db db, const QStringList& only = {});
+// that the database lacks, adds to the existing ones the columns and the
+// checks of this version they lack (a database made by an earlier version
+// keeps its rows), and commits. Returns 0, or -1 at the first failure with
+// the transaction's error set. A table holding rows that do not fit its
+// checks is left as it was, without them, and named in `unchecked` with the
+// reason ("VELKA_KEYVAR: ..."); it gets them once its rows fit.
+int create(rt::db::Transaction& tran, Db db, const QStringList& only = {},
+           QStringList* unchecked = nullptr);
 // Whether `table` exists in the database of `tran`.
 bool exists(rt::db::Transaction& tran, const QString& table);
 // The columns of `t` that its table in the database of `tran` lacks: none
 // when it is complete, every column when the table does not exist.
 QStringList missingColumns(rt::db::Transaction& tran, const Table& t);
+// The names of the checks of `t` that its table lacks.
+QStringList missingChecks(rt::db::Transaction& tran, const Table& t);
 
 // Column makers for the definitions.
 Column text(const QString& name, int width, bool notNull = false);
+// A location code of a fixed structure: text of exactly `width` characters.
+Column code(const QString& name, int width, bool notNull = true);
 Column fixed(const QString& name, int width, bool notNull = false);
 Column integer(const QString& name, const QString& defaultValue = {});
 Column numeric(const QString& name, int digits, const QString& defaultValue = {});

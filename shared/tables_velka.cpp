@@ -50,7 +50,7 @@ void addVelkaTables(std::vector<Table>& out) {
   // Location codes: a VELKA code is the district code followed by the
   // unit's TAVO code; every code occurs once, whichever district brought it.
   out.push_back({"VELKA_DISTRICT", V,
-                 {text("DistCd", 4, true), text("DistName", 35), text("StatName", 35),
+                 {code("DistCd", 4, true), text("DistName", 35), text("StatName", 35),
                   text("InitYear", 7), integer("PrLimit"), integer("UprLimit")},
                  {"DistCd"}});
   out.push_back({"VELKA_BLOCK", V, {text("BlkCd", 6, true), text("BlkName", 35)}, {"BlkCd"}});
@@ -60,7 +60,7 @@ void addVelkaTables(std::vector<Table>& out) {
   out.push_back({"VELKA_CLUSTER", V,
                  {text("CluCd", 12, true), text("CluName", 35), text("InitYear", 7)},
                  {"CluCd"}});
-  out.push_back({"VELKA_SCHOOL", V, {text("SchCd", 11, true), text("SchName", 35)}, {"SchCd"}});
+  out.push_back({"VELKA_SCHOOL", V, {code("SchCd", 11, true), text("SchName", 35)}, {"SchCd"}});
   out.push_back({"VELKA_HABITATION", V, {text("HabCd", 11, true), text("HabName", 35)}, {"HabCd"}});
   out.push_back({"VELKA_PANCHAYAT", V, {text("PanCd", 8, true), text("PanName", 35)}, {"PanCd"}});
   out.push_back({"VELKA_City", V, {text("CityCd", 7, true), text("CityName", 35)}, {"CityCd"}});
@@ -71,15 +71,17 @@ void addVelkaTables(std::vector<Table>& out) {
   out.push_back({"VELKA_EduBlock", V, {text("EduBlkCd", 6, true), text("EduBlkName", 35)},
                  {"EduBlkCd"}});
 
-  // School data of a year, one row per school and year.
+  // School data of a year, one row per school and year. Its block and
+  // village codes may be shorter: the clean-up before a compilation
+  // repairs them from the school code.
   out.push_back({"VELKA_KEYVAR", V,
-                 {text("SchCd", 11, true), text("Ac_Year", 7, true), text("DistCd", 4),
+                 {code("SchCd", 11, true), text("Ac_Year", 7, true), code("DistCd", 4, false),
                   text("DistName", 35), text("BlkCd", 6), text("VilCd", 9), text("CluCd", 12),
                   text("SchName", 35), integer("SchCat"), integer("SchMgt"), integer("RurUrb"),
                   integer("SchType"), integer("CheckBit", "0")},
                  {"SchCd", "Ac_Year"}});
   out.push_back({"VELKA_MASTER", V,
-                 {text("SchCd", 11, true), text("Ac_Year", 7, true), integer("WorkDays"),
+                 {code("SchCd", 11, true), text("Ac_Year", 7, true), integer("WorkDays"),
                   integer("EstdYear"), integer("NoInspect"), integer("SchRes_YN"),
                   integer("SchShi_YN"), integer("PPSec_YN"), integer("MedInstr1"),
                   integer("MedInstr2"), integer("MedInstr3"), integer("MedInstr4"),
@@ -87,12 +89,12 @@ void addVelkaTables(std::vector<Table>& out) {
                  {"SchCd", "Ac_Year"}});
   out.push_back({"VELKA_BLDEQP",
                  V,
-                 {text("SchCd", 11, true), text("Ac_Year", 7, true), integer("ClRooms"),
+                 {code("SchCd", 11, true), text("Ac_Year", 7, true), integer("ClRooms"),
                   integer("ClMajor"), integer("BldStatus"), integer("BndryWall"), integer("Water")},
                  {"SchCd", "Ac_Year"}});
   out.push_back({"VELKA_TEACHER",
                  V,
-                 {text("SchCd", 11, true), text("Ac_Year", 7, true), numeric("SlNo", 3),
+                 {code("SchCd", 11, true), text("Ac_Year", 7, true), numeric("SlNo", 3),
                   integer("Sex"), timestamp("Dob"), integer("Caste"), integer("Category"),
                   integer("Qual_Acad"), integer("Qual_Prof"), integer("Cls_Taught"),
                   integer("Main_Taught1"), integer("Main_Taught2")},
@@ -100,7 +102,7 @@ void addVelkaTables(std::vector<Table>& out) {
   // The district's population aged 6 to 10 in a year.
   out.push_back({"VELKA_POPULATION",
                  V,
-                 {text("DistCd", 4, true), text("Ac_Year", 7, true), integer("TOT_610B"),
+                 {code("DistCd", 4, true), text("Ac_Year", 7, true), integer("TOT_610B"),
                   integer("TOT_610G")},
                  {"DistCd", "Ac_Year"}});
   // Population by block, village and habitation code (CodeId 1, 2, 3), in
@@ -122,7 +124,7 @@ void addVelkaTables(std::vector<Table>& out) {
   // classes 1 to 8 wrote.
   out.push_back({"VELKA_NEWADD",
                  V,
-                 std::vector<Column>{text("SchCd", 11, true), text("Ac_Year", 7, true)} +
+                 std::vector<Column>{code("SchCd", 11, true), text("Ac_Year", 7, true)} +
                      cells("C%1_B", 1, 12, integer("")) + cells("C%1_G", 1, 12, integer("")),
                  {"SchCd", "Ac_Year"}});
   // Dropout and never-enrolled children of a village.
@@ -130,19 +132,19 @@ void addVelkaTables(std::vector<Table>& out) {
     out.push_back(
         {name,
          V,
-         {text("VilCd", 9, true), text("Ac_Year", 7, true), integer("Tot610B"), integer("Tot610G"),
+         {code("VilCd", 9, true), text("Ac_Year", 7, true), integer("Tot610B"), integer("Tot610G"),
           integer("Tot1113B"), integer("Tot1113G"), integer("Min610B"), integer("Min610G"),
           integer("Min1113B"), integer("Min1113G")},
          {"VilCd", "Ac_Year"}});
   out.push_back(
       {"VELKA_VARSETTINGS",
        V,
-       {text("DistCd", 4, true), text("Ac_Year", 7, true), integer("VarId"), text("VarName", 50)},
+       {code("DistCd", 4, true), text("Ac_Year", 7, true), integer("VarId"), text("VarName", 50)},
        {"DistCd", "Ac_Year", "VarId"}});
 
   // The older-format enrolment group, one row per school and year; the
   // classes 9 to 12 of the newer data format complete the row.
-  const std::vector<Column> school{text("SchCd", 11, true), text("Ac_Year", 7, true)};
+  const std::vector<Column> school{code("SchCd", 11, true), text("Ac_Year", 7, true)};
   out.push_back({"VELKA_ENROLMENT",
                  V,
                  school + cells("C%1_SEC", 1, 12, integer("")) +
@@ -203,7 +205,7 @@ void addVelkaTables(std::vector<Table>& out) {
 
   // Village data of a year; the village master is the parent of the other
   // four, and its CHECKBIT 0 marks a village still to compile.
-  const std::vector<Column> village{text("VILCD", 9, true), text("AC_YEAR", 7, true)};
+  const std::vector<Column> village{code("VILCD", 9, true), text("AC_YEAR", 7, true)};
   out.push_back({"VELKA_VILMASTER",
                  V,
                  village + std::vector<Column>{integer("HABITATION"), integer("HAB_PR"),

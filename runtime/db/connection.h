@@ -104,6 +104,18 @@ class BulkWriter {
   virtual bool rowsKnown() const = 0;
 };
 
+// A CHECK constraint of a table: `expression` holds (or is NULL) for every
+// value `column` may take.
+struct Check {
+  std::string name;        // the constraint's name, unique in its table
+  std::string column;
+  std::string expression;
+  // When set, the column's type, given to an existing column before the
+  // check is added (PostgreSQL: a Numeric(n) would round a fraction before
+  // a check could see it).
+  std::string type;
+};
+
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -141,6 +153,25 @@ class Connection {
   // Success (0) fills `out`; a text the engine has no equivalent for gives
   // -1 with the engine's reason and leaves `out` empty.
   virtual Result rewrite(std::string_view text, std::vector<std::string>& out) = 0;
+  // The names of those of `checks` that `table` has no constraint of (all
+  // of them when the engine cannot tell).
+  virtual std::vector<std::string> missingChecks(std::string_view table,
+                                                 const std::vector<Check>& checks) {
+    (void)table;
+    std::vector<std::string> names;
+    for (const Check& c : checks) names.push_back(c.name);
+    return names;
+  }
+  // Gives an existing `table` those of `checks` it lacks, as one unit, with
+  // nothing pending on the session. The rows it holds must satisfy them:
+  // when one does not, -1 says why and the table is left as it was (its
+  // rows, columns, keys and indexes). Engines without the means refuse.
+  virtual Result addChecks(std::string_view table, const std::vector<Check>& checks) {
+    (void)table;
+    (void)checks;
+    return Result::failure("this engine cannot add constraints to a table");
+  }
+
   // The statements of rewrite(); empty when the text has no equivalent.
   std::vector<std::string> translate(std::string_view text) {
     std::vector<std::string> out;

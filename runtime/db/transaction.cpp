@@ -310,6 +310,26 @@ std::unique_ptr<Query> Transaction::query(const QString& sql, const std::vector<
   return q;
 }
 
+QStringList Transaction::missingChecks(const QString& table, const std::vector<Check>& checks) {
+  QStringList out;
+  if (!conn_) {
+    notConnected();
+    return out;
+  }
+  for (const std::string& name : conn_->missingChecks(str(table), checks))
+    out << QString::fromStdString(name);
+  return out;
+}
+
+int Transaction::addChecks(const QString& table, const std::vector<Check>& checks) {
+  if (!conn_) return notConnected();
+  if (conn_->inTransaction()) {
+    const Result c = conn_->commit();
+    if (!c.ok()) return record(c);
+  }
+  return record(conn_->addChecks(str(table), checks));
+}
+
 QString Transaction::identity() const {
   return conn_ ? QString::fromStdString(conn_->identity()) : QString();
 }

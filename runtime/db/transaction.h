@@ -131,6 +131,12 @@ class Transaction {
   // SQLCode -1 and the reason set.
   std::unique_ptr<Query> query(const QString& sql, const std::vector<Value>& params = {});
 
+  // CHECK constraints of an existing table (see Connection::addChecks):
+  // the names of `checks` the table lacks, and adding them (commits first
+  // what is pending, as a data-definition statement does).
+  QStringList missingChecks(const QString& table, const std::vector<Check>& checks);
+  int addChecks(const QString& table, const std::vector<Check>& checks);
+
   // Names the database and schema this session works on (see
   // Connection::identity). Empty when not connected.
   QString identity() const;

@@ -46,12 +46,48 @@ class TableGroupTest : public ImportFixture {
     return out;
   }
   bool shown(const QString& text) const { return ui->texts().contains(text); }
+  // Every cell of every row of `table`, a row a line, sorted.
+  QStringList dump(const QString& table) const {
+    auto t = velka();
+    auto q = t->query("Select * From " + table);
+    EXPECT_TRUE(q) << t->SQLErrText.toStdString();
+    QStringList out;
+    std::vector<rt::db::Value> row;
+    while (q && q->next(row) == 0) {
+      QStringList cells;
+      for (const rt::db::Value& v : row) cells << v.toQString();
+      out << cells.join('|');
+    }
+    out.sort();
+    return out;
+  }
 };
 
 class TableGroups : public TableGroupTest, public ::testing::WithParamInterface<VelkaOn> {
  protected:
   bool velkaOnPostgres() const override { return GetParam() == VelkaOn::PostgreSQL; }
 };
+
+// A table of cases, each with the state database on either engine.
+template <class Case>
+class EitherVelkaCase : public TableGroupTest,
+                        public ::testing::WithParamInterface<std::tuple<VelkaOn, Case>> {
+ protected:
+  bool velkaOnPostgres() const override {
+    return std::get<0>(this->GetParam()) == VelkaOn::PostgreSQL;
+  }
+  const Case& param() const { return std::get<1>(this->GetParam()); }
+};
+
+#define VELKA_CASES_ON_EITHER_VELKA(Suite, cases)                                              \
+  INSTANTIATE_TEST_SUITE_P(                                                                    \
+      Velka, Suite,                                                                            \
+      ::testing::Combine(::testing::Values(VelkaOn::SQLite, VelkaOn::PostgreSQL),              \
+                         ::testing::ValuesIn(cases)),                                          \
+      [](const auto& info) {                                                                   \
+        return velkaOnName({std::get<0>(info.param), info.index}) + "_" +                     \
+               std::get<1>(info.param).name;                                                   \
+      })
 
 // ---- School data -------------------------------------------------------
 
@@ -426,28 +462,10 @@ const TwinBreak kTwinBreaks[] = {
      nullptr},
 };
 
-class FailingTwin : public TableGroupTest,
-                    public ::testing::WithParamInterface<std::tuple<VelkaOn, TwinBreak>> {
- protected:
-  bool velkaOnPostgres() const override { return std::get<0>(GetParam()) == VelkaOn::PostgreSQL; }
-  // Every cell of every row, in key order.
-  QStringList dump(const QString& table) const {
-    auto t = velka();
-    auto q = t->query("Select * From " + table + " Order By SchCd, Ac_Year");
-    EXPECT_TRUE(q) << t->SQLErrText.toStdString();
-    QStringList out;
-    std::vector<rt::db::Value> row;
-    while (q && q->next(row) == 0) {
-      QStringList cells;
-      for (const rt::db::Value& v : row) cells << v.toQString();
-      out << cells.join('|');
-    }
-    return out;
-  }
-};
+class FailingTwin : public EitherVelkaCase<TwinBreak> {};
 
 TEST_P(FailingTwin, LeavesTheTableAsItWasBeforeTheRun) {
-  const TwinBreak& b = std::get<1>(GetParam());
+  const TwinBreak& b = param();
   QStringList before;
   openTransfer([&](w_transfer& t) {
     transfer(t, b.year);
@@ -470,13 +488,72 @@ TEST_P(FailingTwin, LeavesTheTableAsItWasBeforeTheRun) {
             "1/0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Velka, FailingTwin,
-                         ::testing::Combine(::testing::Values(VelkaOn::SQLite, VelkaOn::PostgreSQL),
-                                            ::testing::ValuesIn(kTwinBreaks)),
-                         [](const auto& info) {
-                           return velkaOnName({std::get<0>(info.param), info.index}) + "_" +
-                                  std::get<1>(info.param).name;
-                         });
+VELKA_CASES_ON_EITHER_VELKA(FailingTwin, kTwinBreaks);
+
+// Fault mended: a value that does not fit its VELKA column is a refused row
+// on every engine, not stored as it came on the embedded one. Each case
+// changes one row of the export after a good transfer; the transfer again
+// refuses it, keeps the table as it was, records the table as failed and
+// names the row in the log file.
+struct Malformed {
+  const char* name;
+  const char* change;  // run on the export
+  const char* table;   // the VELKA table (also its status-row name)
+};
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
+
+#define FIRST_SCHOOL "(Select Min(SchCode) From Tavo2k_Master) And Ac_Year = '2010-11'"
+const Malformed kMalformed[] = {
+    {"TextInAWholeNumber", "Update Tavo2k_Master Set SchCat = 'abc' Where SchCode = " FIRST_SCHOOL,
+     "VELKA_KEYVAR"},
+    {"TextInASerialNumber",
+     "Update Tavo2k_Teacher Set SlNo = 'x1' Where SlNo = 1 And SchCode = " FIRST_SCHOOL,
+     "VELKA_TEACHER"},
+    {"FractionInAWholeNumber",
+     "Update Tavo2k_Master Set WorkDays = 210.5 Where SchCode = " FIRST_SCHOOL, "VELKA_MASTER"},
+    // Numeric(3): PostgreSQL would round it to 1 without its check.
+    {"FractionInASerialNumber",
+     "Update Tavo2k_Teacher Set SlNo = 1.4 Where SlNo = 1 And SchCode = " FIRST_SCHOOL,
+     "VELKA_TEACHER"},
+    {"LongSchoolName",
+     "Update Tavo2k_Master Set SchName = 'SCHOOL OF THE LONG NAME, WHICH GOES ON AND ON, PAST "
+     "THE THIRTY-FIVE CHARACTERS OF ITS COLUMN, TO SOME ONE HUNDRED AND TWENTY OF THEM' "
+     "Where SchCode = " FIRST_SCHOOL,
+     "VELKA_KEYVAR"},
+    {"SevenCharacterBlockCode", "Update Tavo2K_Block Set BlkCd = '011' Where BlkCd = '01'",
+     "VELKA_BLOCK"},
+    {"NineCharacterSchoolCode",
+     "Update Tavo2k_Master Set SchCode = Substr(SchCode, 1, 5) Where SchCode = " FIRST_SCHOOL,
+     "VELKA_KEYVAR"},
+    {"ThirteenCharacterSchoolCode",
+     "Update Tavo2k_Master Set SchCode = SchCode || '00' Where SchCode = " FIRST_SCHOOL,
+     "VELKA_KEYVAR"},
+};
+#undef FIRST_SCHOOL
+
+class MalformedValue : public EitherVelkaCase<Malformed> {};
+
+TEST_P(MalformedValue, IsRefusedAndTheTableKeptAsItWas) {
+  const Malformed& m = param();
+  QStringList before;
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    before = dump(m.table);
+    ASSERT_FALSE(before.isEmpty());
+    run(exportFile(), m.change);
+    transfer(t, "2010-11", {1, 1});
+    EXPECT_GE(t.dw_error->rowCount(), 1);
+    const QStringList refused = logLines(t).filter(QString("    Refused row of ") + m.table + " (");
+    ASSERT_EQ(refused.size(), 1) << logLines(t).join(" | ").toStdString();
+    EXPECT_GT(refused[0].size(), refused[0].indexOf(") : ") + 4) << refused[0].toStdString();
+  });
+  EXPECT_EQ(dump(m.table), before);
+  EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Ac_Year = '2010-11' And Tbl_Name = ?",
+                      {m.table}),
+            "1");
+}
+
+VELKA_CASES_ON_EITHER_VELKA(MalformedValue, kMalformed);
 
 // Faults mended: a failed table says why in the progress list and the log
 // file, and its refused rows stay in dw_error through the starts that
@@ -582,15 +659,10 @@ const VillageBreak kVillageBreaks[] = {
      {"VELKA_VILHHLD/0", "VELKA_VILINST/0", "VELKA_VILMASTER/0", "VELKA_VILPPF/1"}},
 };
 
-class FailingVillageTable
-    : public TableGroupTest,
-      public ::testing::WithParamInterface<std::tuple<VelkaOn, VillageBreak>> {
- protected:
-  bool velkaOnPostgres() const override { return std::get<0>(GetParam()) == VelkaOn::PostgreSQL; }
-};
+class FailingVillageTable : public EitherVelkaCase<VillageBreak> {};
 
 TEST_P(FailingVillageTable, EndsTheRoutineAndTheRun) {
-  const VillageBreak& b = std::get<1>(GetParam());
+  const VillageBreak& b = param();
   breakPipeline(b.pipeline);
   openTransfer([&](w_transfer& t) {
     transfer(t, "2010-11");
@@ -615,13 +687,7 @@ TEST_P(FailingVillageTable, EndsTheRoutineAndTheRun) {
   EXPECT_EQ(count("VELKA_PROCESSLOG"), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Velka, FailingVillageTable,
-                         ::testing::Combine(::testing::Values(VelkaOn::SQLite, VelkaOn::PostgreSQL),
-                                            ::testing::ValuesIn(kVillageBreaks)),
-                         [](const auto& info) {
-                           return velkaOnName({std::get<0>(info.param), info.index}) + "_" +
-                                  std::get<1>(info.param).name;
-                         });
+VELKA_CASES_ON_EITHER_VELKA(FailingVillageTable, kVillageBreaks);
 
 // The pipeline object a table starts depends on the data format and the
 // source kind: breaking the name a case expects fails that table alone,

@@ -3,9 +3,10 @@
 //   velka-sample velka (--file <path> | --pg <conninfo>) [--missing]
 //   velka-sample tavo  (--file <path> | --pg <conninfo>) [--district NAME --state NAME]
 //                      [--schools N] [--seed S] [--missing]
-// With --missing an existing database is only completed: the VELKA tables and
-// columns it lacks are added (its lists are kept), and an export that lacks a
-// table or column of this version is written again.
+//
+// With --missing an existing database is only completed: the VELKA tables,
+// columns and checks it lacks are added (its lists are kept), and an export
+// that lacks a table or column of this version is written again.
 #include <cstdio>
 
 #include <QCommandLineParser>
@@ -54,14 +55,21 @@ int main(int argc, char** argv) {
   if (cli.isSet(missing)) {
     bool complete = true;
     for (const velka::schema::Table* table : velka::schema::tables(db))
-      complete = complete && velka::schema::missingColumns(t, *table).isEmpty();
+      complete = complete && velka::schema::missingColumns(t, *table).isEmpty() &&
+                 velka::schema::missingChecks(t, *table).isEmpty();
     if (complete) return 0;
     // A VELKA database in use keeps its lists: only what it lacks is added.
     if (db == velka::schema::Db::Velka && velka::schema::exists(t, "VELKA_STATLIST")) {
-      if (velka::schema::create(t, db) != 0) {
+      QStringList unchecked;
+      if (velka::schema::create(t, db, {}, &unchecked) != 0) {
         std::fprintf(stderr, "velka-sample: %s\n", qPrintable(t.SQLErrText));
         return 1;
       }
+      for (const QString& table : unchecked)
+        std::fprintf(stderr,
+                     "velka-sample: warning: the table keeps rows that do not fit its columns, "
+                     "and is not checked until they are replaced: %s\n",
+                     qPrintable(table));
       return t.disconnect() == 0 ? 0 : 1;
     }
   }

@@ -305,6 +305,46 @@ std::string PgConnection::identity() {
   return "pg:" + std::string(PQhost(conn_)) + ":" + PQport(conn_) + "/" + PQdb(conn_) + "/" + schema;
 }
 
+std::vector<std::string> PgConnection::missingChecks(std::string_view table,
+                                                     const std::vector<Check>& checks) {
+  auto lower = [](std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+  };
+  std::vector<std::string> have;
+  Result r;
+  auto q = query("SELECT c.conname FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
+                 "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                 "WHERE n.nspname = current_schema() AND t.relname = ? AND c.contype = 'c'",
+                 {Value(lower(std::string(table)))}, r);
+  std::vector<Value> row;
+  while (q && q->next(row) == 0) have.push_back(row[0].toText());
+  std::vector<std::string> missing;
+  for (const Check& c : checks)
+    if (std::find(have.begin(), have.end(), lower(c.name)) == have.end()) missing.push_back(c.name);
+  return missing;
+}
+
+Result PgConnection::addChecks(std::string_view table, const std::vector<Check>& checks) {
+  const std::vector<std::string> missing = missingChecks(table, checks);
+  if (missing.empty()) return {};
+  if (inTransaction()) return Result::failure("work is pending on the session");
+  const std::string t(table);
+  if (!isSafeName(t)) return Result::failure("cannot name the table " + t);
+  Result r = begin();
+  if (!r.ok()) return r;
+  for (const Check& c : checks) {
+    if (std::find(missing.begin(), missing.end(), c.name) == missing.end()) continue;
+    if (!c.type.empty()) r = execute("ALTER TABLE " + t + " ALTER COLUMN " + c.column + " TYPE " + c.type, {});
+    if (r.ok()) r = execute("ALTER TABLE " + t + " ADD CONSTRAINT " + c.name + " CHECK (" + c.expression + ")", {});
+    if (!r.ok()) {
+      rollback();
+      return r;
+    }
+  }
+  return commit();
+}
+
 std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const WriteSpec& layout) {
   return std::make_unique<PgCopyWriter>(this, layout);
 }

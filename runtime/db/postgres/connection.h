@@ -76,6 +76,9 @@ class PgConnection final : public Connection {
   std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) override;
   std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;
+  std::vector<std::string> missingChecks(std::string_view table,
+                                         const std::vector<Check>& checks) override;
+  Result addChecks(std::string_view table, const std::vector<Check>& checks) override;
 
   PGconn* handle() const { return conn_; }
   // Makes the session free for a new statement: drains an open streamed

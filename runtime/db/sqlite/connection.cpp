@@ -1,5 +1,6 @@
 #include "runtime/db/sqlite/connection.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -162,6 +163,77 @@ std::string SqliteConnection::identity() {
   std::error_code ec;
   const auto p = std::filesystem::canonical(f, ec);
   return "file:" + (ec ? std::string(f) : p.string());
+}
+
+bool SqliteConnection::tableSql(std::string_view table, std::string& name, std::string& sql) {
+  Result r;
+  auto q = query("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                 {Value(table)}, r);
+  std::vector<Value> row;
+  if (!q || q->next(row) != 0) return false;
+  name = row[0].toText();
+  sql = row[1].toText();
+  return true;
+}
+
+std::vector<std::string> SqliteConnection::missingChecks(std::string_view table,
+                                                         const std::vector<Check>& checks) {
+  std::string name, sql;
+  tableSql(table, name, sql);
+  std::vector<std::string> missing;
+  for (const Check& c : checks)
+    if (!containsWord(sql, c.name)) missing.push_back(c.name);
+  return missing;
+}
+
+Result SqliteConnection::addChecks(std::string_view table, const std::vector<Check>& checks) {
+  std::string name, sql;
+  if (!tableSql(table, name, sql)) return Result::failure("there is no table " + std::string(table));
+  const std::vector<std::string> missing = missingChecks(name, checks);
+  if (missing.empty()) return {};
+  if (inTransaction()) return Result::failure("work is pending on the session");
+  const std::size_t open = sql.find('('), close = sql.rfind(')');
+  if (!isSafeName(name) || open == std::string::npos || close == std::string::npos || close < open)
+    return Result::failure("the definition of " + name + " cannot be read");
+
+  // SQLite adds no constraint to an existing table: the table is made again
+  // with them, and its rows copied into it, in one transaction.
+  const std::string copy = name + "_checked";
+  std::string create = "CREATE TABLE " + copy + " " + sql.substr(open, close - open);
+  for (const Check& c : checks)
+    if (std::find(missing.begin(), missing.end(), c.name) != missing.end())
+      create += ", CONSTRAINT " + c.name + " CHECK (" + c.expression + ")";
+  create += sql.substr(close);
+  std::vector<std::string> rebuilt;  // its indexes and triggers
+  {
+    Result r;
+    auto q = query("SELECT sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE "
+                   "AND type IN ('index', 'trigger') AND sql IS NOT NULL",
+                   {Value(name)}, r);
+    std::vector<Value> row;
+    while (q && q->next(row) == 0) rebuilt.push_back(row[0].toText());
+  }
+
+  Result r = begin();
+  if (!r.ok()) return r;
+  auto undo = [&](Result why) {
+    rollback();
+    plain("PRAGMA legacy_alter_table=OFF");
+    return why;
+  };
+  if (!(r = execute(create, {})).ok()) return undo(r);
+  if (!(r = execute("INSERT INTO " + copy + " SELECT * FROM " + name, {})).ok()) {
+    r.text = "the rows of " + name + " do not all fit its columns: " + r.text;
+    return undo(r);
+  }
+  if (!(r = execute("DROP TABLE " + name, {})).ok()) return undo(r);
+  // The rename must not rewrite views that name the table.
+  if (!(r = plain("PRAGMA legacy_alter_table=ON")).ok()) return undo(r);
+  if (!(r = execute("ALTER TABLE " + copy + " RENAME TO " + name, {})).ok()) return undo(r);
+  plain("PRAGMA legacy_alter_table=OFF");
+  for (const std::string& s : rebuilt)
+    if (!(r = execute(s, {})).ok()) return undo(r);
+  return commit();
 }
 
 std::unique_ptr<BulkWriter> SqliteConnection::bulkWriter(const WriteSpec& layout) {

@@ -46,9 +46,15 @@ class SqliteConnection final : public Connection {
   std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) override;
   std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;
+  std::vector<std::string> missingChecks(std::string_view table,
+                                         const std::vector<Check>& checks) override;
+  Result addChecks(std::string_view table, const std::vector<Check>& checks) override;
 
  private:
   Result plain(const char* sql);
+  // The name and Create Table text of `table` (found without regard to
+  // case); false when there is none.
+  bool tableSql(std::string_view table, std::string& name, std::string& sql);
   sqlite3* db_;
 };
 
