@@ -112,7 +112,7 @@ void registerServices() {
   registerDeletions();
   registerMenus();
   // The host numbers the pipelines of a transfer run.
-  rt::Pipe::setAfterStart([] { ++velka::g().pipecounter; });
+  rt::Pipe::setAfterStart([](const rt::Pipe&) { ++velka::g().pipecounter; });
   rt::app().registerFunction("f_insert_distlist_tavotbl",
                              [](const std::vector<rt::Arg>&) -> rt::Arg {
                                return static_cast<long long>(f_insert_distlist_tavotbl());

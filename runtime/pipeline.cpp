@@ -22,8 +22,8 @@ std::map<QString, PipelineDef>& registry() {
   return defs;
 }
 
-std::function<void()>& afterStartHook() {
-  static std::function<void()> hook;
+std::function<void(const Pipe&)>& afterStartHook() {
+  static std::function<void(const Pipe&)> hook;
   return hook;
 }
 
@@ -89,7 +89,7 @@ std::vector<const PipelineDef*> pipelines() {
   return all;
 }
 
-void Pipe::setAfterStart(std::function<void()> hook) { afterStartHook() = std::move(hook); }
+void Pipe::setAfterStart(std::function<void(const Pipe&)> hook) { afterStartHook() = std::move(hook); }
 
 int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
                 const std::vector<Value>& args) {
@@ -98,6 +98,7 @@ int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
   refusals_.clear();
   table_.clear();
   lastShown_ = 0;
+  args_ = args;
   joined_ = pending_;
   hold_ = joinNext;
   pending_ = joinNext = false;
@@ -110,7 +111,7 @@ int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
     pending_ = hold_;
   }
   show(errors, true);
-  if (afterStartHook()) afterStartHook()();
+  if (afterStartHook()) afterStartHook()(*this);
   return rc;
 }
 

@@ -108,13 +108,15 @@ class Pipe {
   long long rowsWritten() const { return written_; }
   long long rowsInError() const { return errors_; }
   const QString& lastError() const { return lastError_; }
+  // The retrieval arguments of the last start.
+  const std::vector<db::Value>& arguments() const { return args_; }
   // The destination table of the last start, and the rows it refused.
   const QString& table() const { return table_; }
   const std::vector<Refusal>& refusals() const { return refusals_; }
 
-  // Runs after every start, whatever it returned (the host numbers the
-  // pipelines of a run with it).
-  static void setAfterStart(std::function<void()> hook);
+  // Runs after every start, whatever it returned, with the pipe that ran
+  // (the host numbers the pipelines of a run with it).
+  static void setAfterStart(std::function<void(const Pipe&)> hook);
 
  private:
   int run(db::Transaction& src, db::Transaction& dst, DataWindow* errors,
@@ -123,6 +125,7 @@ class Pipe {
   void show(DataWindow* errors, bool force);
 
   long long read_ = 0, written_ = 0, errors_ = 0;
+  std::vector<db::Value> args_;
   QString lastError_;
   QString table_;
   std::vector<Refusal> refusals_;

@@ -21,19 +21,19 @@ namespace velka::test {
 namespace {
 
 // unixODBC reads the data sources once per file name; every test of the
-// program therefore uses one odbc.ini and one export path.
+// program therefore uses one odbc.ini and one export path. The folder goes
+// when the program ends.
 const QString& odbcFolder() {
-  static QTemporaryDir* dir = [] {
-    auto* d = new QTemporaryDir;
-    const QString ini = d->path() + "/odbc.ini";
+  static QTemporaryDir dir;
+  static const QString path = [] {
+    const QString ini = dir.path() + "/odbc.ini";
     QFile f(ini);
     f.open(QIODevice::WriteOnly);
-    f.write(("[TavoXprt]\nDriver=SQLite3\nDatabase=" + d->path() + "/TavoXprt.Db\n").toUtf8());
+    f.write(("[TavoXprt]\nDriver=SQLite3\nDatabase=" + dir.path() + "/TavoXprt.Db\n").toUtf8());
     f.close();
     setenv("ODBCINI", ini.toLocal8Bit().constData(), 1);
-    return d;
+    return dir.path();
   }();
-  static const QString path = dir->path();
   return path;
 }
 

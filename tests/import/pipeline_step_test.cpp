@@ -390,7 +390,7 @@ class StepProcedure : public ImportFixture, public ::testing::WithParamInterface
                      [this](const QModelIndex&, int first, int) {
                        trace_ << "list " + window_->lb_1->item(first)->text();
                      });
-    rt::Pipe::setAfterStart([this] {
+    rt::Pipe::setAfterStart([this](const rt::Pipe&) {
       trace_ << "start " + window_->st_mess->text();
       ++g().pipecounter;
     });

@@ -213,7 +213,7 @@ const std::vector<PipeCase> kCases = {
     {"EveryStartIsCountedAfterItsWork",
      [](PipelineTest& f) {
        int after = 0;
-       rt::Pipe::setAfterStart([&] { ++after; });
+       rt::Pipe::setAfterStart([&](const rt::Pipe&) { ++after; });
        f.start("p_unit");
        f.start("p_none");
        rt::Pipe::setAfterStart({});

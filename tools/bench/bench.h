@@ -46,15 +46,19 @@ struct Outcome {
 // Writes a fresh source file of `rows` schools (deterministic data).
 Outcome generateSource(const std::string& file, long long rows);
 
+// How the pipeline engine's source session reaches the source file.
+enum class SourceBy {
+  File,        // an SQLite profile on the file
+  DataSource,  // an ODBC data source naming the file, as the transfer reaches its export
+  Driver,      // the same data source, every row fetched through the SQLite ODBC driver
+};
+
 // The measured paths. `dest` is a destination file path for SQLite and a
 // libpq connection string for PostgreSQL.
-Outcome sqliteEngine(const std::string& source, const std::string& dest);
+Outcome sqliteEngine(const std::string& source, const std::string& dest, SourceBy by);
 Outcome sqliteBulk(const std::string& source, const std::string& dest);
-Outcome pgEngine(const std::string& source, const std::string& conninfo);
+Outcome pgEngine(const std::string& source, const std::string& conninfo, SourceBy by);
 Outcome pgCopyStreamed(const std::string& source, const std::string& conninfo);
 Outcome pgCopyPreformatted(const std::string& source, const std::string& conninfo);
-
-// Seconds on the monotonic clock.
-double now();
 
 }  // namespace velka::bench

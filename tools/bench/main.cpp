@@ -15,9 +15,6 @@
 // to that one path and that one size, and nothing one path leaves behind
 // (caches, allocator pools) flatters or burdens the next.
 #include <libpq-fe.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,27 +27,40 @@
 #include <vector>
 
 #include "tools/bench/bench.h"
-
-extern char** environ;
+#include "tools/bench/common.h"
 
 namespace velka::bench {
 namespace {
+
+// What a path is to the report.
+enum class Role {
+  Engine,     // the pipeline engine: measured against the fastest bulk path
+  Bulk,       // a bulk path of the destination engine
+  Reference,  // shown for comparison only (no target)
+};
 
 struct Path {
   const char* key;
   const char* engine;
   const char* label;
   bool pg;
-  bool isEngine;       // the pipeline engine (else a bulk path it is measured against)
+  Role role;
   bool holdsAllRows;   // keeps every row in memory by design
 };
 
+// The minimum share of the fastest bulk path's speed the engine must reach.
+constexpr double kTargetRatio = 0.9;
+
 const Path kPaths[] = {
-    {"sqlite-engine", "SQLite", "pipeline engine (Pipe::start)", false, true, false},
-    {"sqlite-bulk", "SQLite", "ATTACH + INSERT INTO ... SELECT", false, false, false},
-    {"pg-engine", "PostgreSQL", "pipeline engine (Pipe::start)", true, true, false},
-    {"pg-copy", "PostgreSQL", "COPY FROM STDIN, streamed from the source", true, false, false},
-    {"pg-copy-pre", "PostgreSQL", "COPY FROM STDIN, rows formatted beforehand", true, false, true},
+    {"sqlite-engine", "SQLite", "pipeline engine, source file direct", false, Role::Engine, false},
+    {"sqlite-engine-odbc", "SQLite", "pipeline engine, source by ODBC data source", false, Role::Engine, false},
+    {"sqlite-engine-driver", "SQLite", "pipeline engine, source fetched by ODBC driver", false, Role::Reference,
+     false},
+    {"sqlite-bulk", "SQLite", "ATTACH + INSERT INTO ... SELECT", false, Role::Bulk, false},
+    {"pg-engine", "PostgreSQL", "pipeline engine, source file direct", true, Role::Engine, false},
+    {"pg-engine-odbc", "PostgreSQL", "pipeline engine, source by ODBC data source", true, Role::Engine, false},
+    {"pg-copy", "PostgreSQL", "COPY FROM STDIN, streamed from the source", true, Role::Bulk, false},
+    {"pg-copy-pre", "PostgreSQL", "COPY FROM STDIN, rows formatted beforehand", true, Role::Reference, true},
 };
 
 // --- the child ------------------------------------------------------------
@@ -60,9 +70,12 @@ int child(const std::string& key, const std::string& source, const std::string& 
   const std::string conninfo = pg ? pg : "";
   Outcome o;
   if (key == "generate") o = generateSource(source, rows);
-  else if (key == "sqlite-engine") o = sqliteEngine(source, dest);
+  else if (key == "sqlite-engine") o = sqliteEngine(source, dest, SourceBy::File);
+  else if (key == "sqlite-engine-odbc") o = sqliteEngine(source, dest, SourceBy::DataSource);
+  else if (key == "sqlite-engine-driver") o = sqliteEngine(source, dest, SourceBy::Driver);
   else if (key == "sqlite-bulk") o = sqliteBulk(source, dest);
-  else if (key == "pg-engine") o = pgEngine(source, conninfo);
+  else if (key == "pg-engine") o = pgEngine(source, conninfo, SourceBy::File);
+  else if (key == "pg-engine-odbc") o = pgEngine(source, conninfo, SourceBy::DataSource);
   else if (key == "pg-copy") o = pgCopyStreamed(source, conninfo);
   else if (key == "pg-copy-pre") o = pgCopyPreformatted(source, conninfo);
   else o.error = "no path named " + key;
@@ -85,73 +98,23 @@ struct Run {
 // Starts this program again as a child for one measurement and waits for it.
 Run measure(const std::string& key, const std::string& source, const std::string& dest, long long rows) {
   Run run;
-  int fds[2];
-  if (pipe(fds) != 0) {
-    run.outcome.error = "pipe: " + std::string(std::strerror(errno));
-    return run;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addclose(&actions, fds[1]);
-  const std::string rowText = std::to_string(rows);
-  std::vector<std::string> args = {"velka-bench", "--child", key, source, dest, rowText};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    run.outcome.error = "cannot start a child: " + std::string(std::strerror(rc));
-    return run;
-  }
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0) out.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  rusage ru{};
-  while (wait4(pid, &status, 0, &ru) < 0 && errno == EINTR) {
-  }
-  run.peakKiB = ru.ru_maxrss;
-
-  while (!out.empty() && out.back() == '\n') out.pop_back();
+  const ChildRun child = runSelf({"velka-bench", "--child", key, source, dest, std::to_string(rows)});
+  run.peakKiB = child.peakKiB;
+  const std::string& out = child.out;
   const std::size_t t1 = out.find('\t');
   const std::size_t t2 = t1 == std::string::npos ? t1 : out.find('\t', t1 + 1);
-  if (out.rfind("error\t", 0) == 0) {
+  if (!child.error.empty()) {
+    run.outcome.error = child.error;
+  } else if (out.rfind("error\t", 0) == 0) {
     run.outcome.error = out.substr(6);
-  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || t2 == std::string::npos) {
-    run.outcome.error = "the child ended without a result (status " + std::to_string(status) + ")";
+  } else if (!child.exitedOk || t2 == std::string::npos) {
+    run.outcome.error = "the child ended without a result (status " + std::to_string(child.status) + ")";
   } else {
     run.outcome.rows = std::atoll(out.substr(0, t1).c_str());
     run.outcome.seconds = std::atof(out.substr(t1 + 1, t2 - t1 - 1).c_str());
     run.outcome.fingerprint = out.substr(t2 + 1);
   }
   return run;
-}
-
-// 1234567 -> "1,234,567"
-std::string grouped(long long v) {
-  const std::string digits = std::to_string(v);
-  std::string out;
-  const std::size_t lead = digits[0] == '-' ? 1 : 0;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > lead && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
-std::string mib(long kib) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.1f MB", kib / 1024.0);
-  return b;
 }
 
 struct Summary {
@@ -213,35 +176,20 @@ int parent(int argc, char** argv) {
     } else if (a == "-h" || a == "--help") {
       return usage();
     } else {
-      a.erase(std::remove_if(a.begin(), a.end(), [](char c) { return c == ',' || c == '_'; }), a.end());
-      char* end = nullptr;
-      rows = std::strtoll(a.c_str(), &end, 10);
-      if (a.empty() || *end || rows < 10) return usage();
+      rows = parseCount(a);
+      if (rows < 10) return usage();
     }
   }
   const char* pgEnv = std::getenv("VELKA_BENCH_PG");
   const std::string conninfo = pgEnv ? pgEnv : "";
   const bool withPg = !conninfo.empty();
 
-  std::string dir;
-  if (const char* d = std::getenv("VELKA_BENCH_DIR"); d && *d) {
-    dir = std::string(d) + "/velka-bench." + std::to_string(getpid());
-    std::filesystem::create_directories(dir);
-  } else {
-    std::string tmpl = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : "/tmp") + "/velka-bench.XXXXXX";
-    if (!mkdtemp(tmpl.data())) {
-      std::fprintf(stderr, "velka-bench: cannot make a temporary folder: %s\n", std::strerror(errno));
-      return 1;
-    }
-    dir = tmpl;
+  const WorkDir work("velka-bench");
+  if (work.path().empty()) {
+    std::fprintf(stderr, "velka-bench: cannot make a temporary folder: %s\n", std::strerror(errno));
+    return 1;
   }
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    }
-  } cleanup{dir};
+  const std::string& dir = work.path();
 
   const std::vector<long long> sizes = {rows, rows / 10};
   std::map<long long, std::string> sources;
@@ -270,8 +218,7 @@ int parent(int argc, char** argv) {
         if (!run.outcome.error.empty())
           std::fprintf(stderr, "velka-bench: %s failed: %s\n", p.key, run.outcome.error.c_str());
         runs[{p.key, n}].push_back(run);
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(dest + suffix, ec);
+        removeDatabaseFile(dest);
       }
     }
   }
@@ -288,9 +235,9 @@ int parent(int argc, char** argv) {
 
   const std::string bigHead = "peak @ " + grouped(rows);
   const std::string smallHead = "peak @ " + grouped(small);
-  std::printf("%-11s %-44s %11s %9s %15s %15s %13s\n", "destination", "path", "rows/s", "seconds", bigHead.c_str(),
+  std::printf("%-11s %-47s %11s %9s %15s %15s %13s\n", "destination", "path", "rows/s", "seconds", bigHead.c_str(),
               smallHead.c_str(), "rows/s @ 1/10");
-  std::printf("%s\n", std::string(11 + 1 + 44 + 1 + 11 + 1 + 9 + 1 + 15 + 1 + 15 + 1 + 13, '-').c_str());
+  std::printf("%s\n", std::string(11 + 1 + 47 + 1 + 11 + 1 + 9 + 1 + 15 + 1 + 15 + 1 + 13, '-').c_str());
 
   bool allOk = true;
   std::map<std::string, std::string> fingerprints;  // size -> first fingerprint
@@ -302,19 +249,24 @@ int parent(int argc, char** argv) {
       std::printf("%-11s (scripts/pg-test-server start gives a throwaway server; see tools/bench/README.md)\n", "");
       continue;
     }
-    double engineRate = 0, bulkRate = 0;
+    double bulkRate = 0;
     std::string bulkName;
-    long engineBig = 0, engineSmall = 0;
+    struct EngineRow {
+      const char* label;
+      double rate;
+      long big, small;
+    };
+    std::vector<EngineRow> engines;
     for (const Path& p : kPaths) {
       if (std::string(p.engine) != engine) continue;
       const Summary big = summarize(runs[{p.key, rows}]);
       const Summary little = summarize(runs[{p.key, small}]);
       if (!big.ok || !little.ok) {
         allOk = false;
-        std::printf("%-11s %-44s failed: %s\n", engine, p.label, (big.ok ? little.error : big.error).c_str());
+        std::printf("%-11s %-47s failed: %s\n", engine, p.label, (big.ok ? little.error : big.error).c_str());
         continue;
       }
-      std::printf("%-11s %-44s %11s %9.2f %15s %15s %13s%s\n", engine, p.label,
+      std::printf("%-11s %-47s %11s %9.2f %15s %15s %13s%s\n", engine, p.label,
                   grouped(static_cast<long long>(big.rate())).c_str(), big.seconds, mib(big.peakKiB).c_str(),
                   mib(little.peakKiB).c_str(), grouped(static_cast<long long>(little.rate())).c_str(),
                   p.holdsAllRows ? "  *" : "");
@@ -324,27 +276,26 @@ int parent(int argc, char** argv) {
         if (first.empty()) first = s->fingerprint;
         else if (first != s->fingerprint) sameRows = false;
       }
-      if (p.isEngine) {
-        engineRate = big.rate();
-        engineBig = big.peakKiB;
-        engineSmall = little.peakKiB;
-      } else if (big.rate() > bulkRate) {
+      if (p.role == Role::Engine) {
+        engines.push_back({p.label, big.rate(), big.peakKiB, little.peakKiB});
+      } else if (p.role == Role::Bulk && big.rate() > bulkRate) {
         bulkRate = big.rate();
         bulkName = p.label;
       }
     }
-    if (engineRate > 0 && bulkRate > 0) {
-      const double ratio = engineRate / bulkRate;
-      char line[256];
-      std::snprintf(line, sizeof line, "%-11s engine / fastest bulk path (%s) = %.2f: %s", engine, bulkName.c_str(),
-                    ratio, ratio >= 0.5 ? "at least half, target met" : "BELOW HALF, target missed");
+    for (const EngineRow& e : engines) {
+      if (bulkRate <= 0) break;
+      const double ratio = e.rate / bulkRate;
+      char line[320];
+      std::snprintf(line, sizeof line, "%-11s %s / fastest bulk path (%s) = %.2f: %s", engine, e.label,
+                    bulkName.c_str(), ratio, ratio >= kTargetRatio ? "target (0.9) met" : "BELOW 0.9, target missed");
       verdicts.push_back(line);
-      const long grown = engineBig - engineSmall;
-      const bool flat = engineBig <= engineSmall * 11 / 10 + 2048;
-      std::snprintf(line, sizeof line,
-                    "%-11s engine peak %s with %s rows, %s with %s rows (%+.1f MB for 9x the rows): %s", engine,
-                    mib(engineBig).c_str(), grouped(rows).c_str(), mib(engineSmall).c_str(), grouped(small).c_str(),
-                    grown / 1024.0, flat ? "does not grow with the row count" : "GROWS with the row count");
+      const long grown = e.big - e.small;
+      const bool flat = e.big <= e.small * 11 / 10 + 2048;
+      std::snprintf(line, sizeof line, "%-11s %s: peak %s with %s rows, %s with %s rows (%+.1f MB for 9x the rows): %s",
+                    engine, e.label, mib(e.big).c_str(), grouped(rows).c_str(), mib(e.small).c_str(),
+                    grouped(small).c_str(), grown / 1024.0,
+                    flat ? "does not grow with the row count" : "GROWS with the row count");
       memory.push_back(line);
     }
   }

@@ -9,20 +9,17 @@
 #include <chrono>
 #include <filesystem>
 
+#include "runtime/db/odbc/connection.h"
 #include "runtime/db/transaction.h"
 #include "runtime/pipeline.h"
 #include "tools/bench/bench.h"
+#include "tools/bench/common.h"
 
-#include "runtime/db/postgres/copy_text.h"
 
 namespace velka::bench {
 
 using rt::db::Transaction;
 using rt::db::Value;
-
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 const std::vector<std::string>& destColumns() {
   static const std::vector<std::string> cols = {"SchCd",    "SchName", "VilCd",   "CluCd",
@@ -69,9 +66,20 @@ bool connectSqlite(Transaction& t, const std::string& file, bool create) {
   return t.connect() == 0;
 }
 
-void removeDatabaseFile(const std::string& file) {
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);
+// The source session as `by` says. The data source is named in an odbc.ini
+// of the child's own beside the source, as the transfer names its export.
+bool connectSource(Transaction& t, const std::string& source, SourceBy by) {
+  if (by == SourceBy::File) return connectSqlite(t, source, false);
+  const std::string ini = source + ".odbc.ini";
+  if (FILE* f = std::fopen(ini.c_str(), "w")) {
+    std::fprintf(f, "[BenchXprt]\nDriver=SQLite3\nDatabase=%s\n", source.c_str());
+    std::fclose(f);
+  }
+  setenv("ODBCINI", ini.c_str(), 1);
+  rt::db::odbc::readSqliteFilesDirectly(by == SourceBy::DataSource);
+  t.DBMS = "ODBC";
+  t.DBParm = "Connectstring='DSN=BenchXprt'";
+  return t.connect() == 0;
 }
 
 // The fingerprint through the engine (both engines read it alike).
@@ -152,24 +160,6 @@ bool freshPgTable(Pg& pg) {
   return pg.exec(std::string("Drop Table If Exists ") + kDestTable) && pg.exec(destCreate());
 }
 
-void appendCopyRow(std::string& out, sqlite3_stmt* st, int columns) {
-  char num[32];
-  for (int i = 0; i < columns; ++i) {
-    if (i) out += '\t';
-    sqlite3_value* v = sqlite3_column_value(st, i);
-    switch (sqlite3_value_type(v)) {
-      case SQLITE_NULL: out += "\\N"; break;
-      case SQLITE_INTEGER: {
-        const auto r = std::to_chars(num, num + sizeof num, sqlite3_value_int64(v));
-        out.append(num, r.ptr);
-        break;
-      }
-      default: rt::db::postgres::appendCopyText(out, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    }
-  }
-  out += '\n';
-}
-
 // The source file read straight through SQLite's C interface.
 struct Source {
   sqlite3* db = nullptr;
@@ -208,11 +198,7 @@ struct Source {
 // works on one while the next is being formatted.
 constexpr std::size_t kChunk = 1 << 16;
 
-std::string pgScope() {
-  std::string s = kScope;
-  s.replace(s.find('?'), 1, "$1");
-  return std::string("Delete From ") + kDestTable + " Where " + s;
-}
+std::string pgScope() { return dollarPlaceholders(std::string("Delete From ") + kDestTable + " Where " + kScope); }
 
 // BEGIN, the scope's DELETE, COPY fed by `feed` (which calls `put` with the
 // text to send), COMMIT. Returns the rows COPY reported, -1 on failure.
@@ -244,10 +230,10 @@ long long copyInto(Pg& pg, const std::string& district, Feed feed) {
 
 }  // namespace
 
-Outcome sqliteEngine(const std::string& source, const std::string& dest) {
+Outcome sqliteEngine(const std::string& source, const std::string& dest, SourceBy by) {
   removeDatabaseFile(dest);
   Transaction src, dst;
-  if (!connectSqlite(src, source, false)) return failed(src, "source");
+  if (!connectSource(src, source, by)) return failed(src, "source");
   if (!connectSqlite(dst, dest, true)) return failed(dst, "destination");
   if (dst.execute(QString::fromStdString(destCreate())) != 0) return failed(dst, "creating the table");
   return runPipe(src, dst);
@@ -294,13 +280,13 @@ Outcome sqliteBulk(const std::string& source, const std::string& dest) {
   return o;
 }
 
-Outcome pgEngine(const std::string& source, const std::string& conninfo) {
+Outcome pgEngine(const std::string& source, const std::string& conninfo, SourceBy by) {
   {
     Pg pg;
     if (!pg.open(conninfo) || !freshPgTable(pg)) return failed(pg.error);
   }
   Transaction src, dst;
-  if (!connectSqlite(src, source, false)) return failed(src, "source");
+  if (!connectSource(src, source, by)) return failed(src, "source");
   dst.DBMS = "PostgreSQL";
   dst.DBParm = QString::fromStdString(conninfo);
   if (dst.connect() != 0) return failed(dst, "destination");

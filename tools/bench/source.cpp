@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/bench/bench.h"
+#include "tools/bench/common.h"
 
 #include "tools/sample/random.h"
 

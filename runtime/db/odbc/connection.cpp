@@ -7,9 +7,15 @@
 #include "runtime/db/odbc/query.h"
 #include "runtime/db/odbc/writer.h"
 #include "runtime/db/sqlite/connection.h"
+#include "runtime/db/odbc/file_query.h"
 
 namespace rt::db::odbc {
 namespace {
+
+bool& directSqliteReads() {
+  static bool direct = true;
+  return direct;
+}
 
 std::string info(SQLHDBC dbc, SQLUSMALLINT what) {
   char buf[512] = {};
@@ -102,14 +108,76 @@ std::unique_ptr<Connection> open(const std::string& connectString, Result& r) {
     r = c->execute(setup, {});
     if (!r.ok()) return nullptr;
   }
+  // The file the driver opened for the data source, as the driver names it.
+  if (directSqliteReads() && &c->dialect() == &sqlite::dialect() && info(dbc, SQL_DBMS_VER).rfind("3.", 0) == 0) {
+    std::unique_ptr<Query> q = c->query("PRAGMA database_list", {}, r);
+    std::vector<Value> row;
+    while (q && q->next(row) == 0)
+      if (row.size() >= 3 && row[1].toText() == "main") c->readFrom(row[2].toText());
+  }
   r = {};
   return c;
 }
 
+void readSqliteFilesDirectly(bool direct) { directSqliteReads() = direct; }
+
 OdbcConnection::OdbcConnection(SQLHENV env, SQLHDBC dbc, std::string dbms)
-    : env_(env), dbc_(dbc), dbms_(std::move(dbms)), dialect_(&dialectFor(dbms_)) {}
+    : env_(env), dbc_(dbc), dbms_(std::move(dbms)), dialect_(&dialectFor(dbms_)) {
+  // A long text cell is read apart with SQLGetData on its bound column,
+  // inside a block at the row SQLSetPos chose.
+  SQLUINTEGER getData = 0;
+  if (succeeded(SQLGetInfo(dbc_, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) &&
+      (getData & SQL_GD_BOUND))
+    blockRows_ = (getData & SQL_GD_BLOCK) ? OdbcQuery::kRowsPerFetch : 1;
+}
+
+void OdbcConnection::readFrom(const std::string& file) {
+  if (file.empty() || reader_) return;
+  sqlite3* db = nullptr;
+  // Read-only, and no session set-up: the file keeps its journal mode and
+  // everything else the data source's owner gave it.
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 10000);
+  // Only a file this library can read replaces the driver's reads.
+  if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return;
+  }
+  reader_ = db;
+  std::error_code ec;
+  const auto canonical = std::filesystem::canonical(file, ec);
+  readerFile_ = ec ? file : canonical.string();
+}
+
+void OdbcConnection::beforeWriting(std::string_view sql) {
+  if (!reader_) return;
+  // A statement that only reads takes no lock a reader could be in the way of.
+  sqlite3_stmt* st = nullptr;
+  const bool reads = sqlite::prepare(reader_, sql, &st).ok() && sqlite3_stmt_readonly(st);
+  sqlite3_finalize(st);
+  if (!reads) drainReaders();
+}
+
+void OdbcConnection::drainReaders() {
+  if (!reader_) return;
+  // In WAL mode readers and a writer go on side by side.
+  sqlite3_stmt* st = nullptr;
+  bool wal = false;
+  if (sqlite3_prepare_v2(reader_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* mode = sqlite3_column_text(st, 0);
+    wal = mode && std::string(reinterpret_cast<const char*>(mode)) == "wal";
+  }
+  sqlite3_finalize(st);
+  if (!wal) FileQuery::drainAll(readerFile_);
+}
 
 OdbcConnection::~OdbcConnection() {
+  // v2: statements of queries still alive keep the file open until they end.
+  sqlite3_close_v2(reader_);
   for (Child* c : children_) c->orphan();
   if (inTransaction_) {
     // Whoever wanted the work kept has committed it by now.
@@ -151,6 +219,7 @@ Result prepare(SQLHSTMT st, std::string_view sql, const std::vector<Value>& para
 }  // namespace
 
 Result OdbcConnection::execute(std::string_view sql, const std::vector<Value>& params) {
+  beforeWriting(sql);
   Result r;
   Handle st{SQL_HANDLE_STMT, statement(r)};
   if (!st.h) return r;
@@ -166,6 +235,21 @@ Result OdbcConnection::execute(std::string_view sql, const std::vector<Value>& p
 }
 
 std::unique_ptr<Query> OdbcConnection::query(std::string_view sql, const std::vector<Value>& params, Result& r) {
+  if (reader_ && !inTransaction_) {
+    sqlite3_stmt* lite = nullptr;
+    // A text the file's own library cannot prepare goes to the driver, which
+    // gives its reason as it always did.
+    if (sqlite::prepare(reader_, sql, &lite).ok() && sqlite3_stmt_readonly(lite)) {
+      r = sqlite::bindValues(lite, params, sql, true);
+      if (!r.ok()) {
+        sqlite3_finalize(lite);
+        return nullptr;
+      }
+      return std::make_unique<FileQuery>(lite, std::string(sql), readerFile_);
+    }
+    sqlite3_finalize(lite);
+    beforeWriting(sql);
+  }
   SQLHSTMT st = statement(r);
   if (!st) return nullptr;
   // Values are read at execute, so `params` need not outlive this call.
@@ -189,6 +273,8 @@ Result OdbcConnection::begin() {
 }
 
 Result OdbcConnection::endTransaction(SQLSMALLINT how, const char* what) {
+  // A reader that began after this session's first write would hold up its commit.
+  if (how == SQL_COMMIT) drainReaders();
   if (!succeeded(SQLEndTran(SQL_HANDLE_DBC, dbc_, how))) return diagnostics(SQL_HANDLE_DBC, dbc_, what);
   inTransaction_ = false;
   if (!succeeded(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))

@@ -5,6 +5,15 @@
 // other source gets the texts unchanged. The session stays in autocommit
 // mode except while a transaction is open, so reads outside a transaction
 // see the latest data.
+//
+// A data source on an SQLite file (the district export's TavoXprt) is
+// still named and opened through ODBC, so the driver resolves it as
+// configured; but its queries are read from the file through libsqlite3,
+// on a read-only session of our own that leaves the file's journal mode as
+// it is. The SQLite driver would first copy a whole result into memory, as
+// text. Statements that write, and every statement while this session has
+// a transaction open (its reads must see its own pending writes), still go
+// through the driver.
 
 #include <memory>
 #include <string>
@@ -12,6 +21,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 #include "runtime/db/connection.h"
 #include "runtime/db/dialect.h"
@@ -23,6 +33,11 @@ const Dialect& dialectFor(const std::string& dbms);
 
 // Null with `r` set (the driver manager's or driver's reason) on failure.
 std::unique_ptr<Connection> open(const std::string& connectString, Result& r);
+
+// Whether sessions opened from now on read an SQLite data source's file
+// through libsqlite3 (true, the default) or through the driver, fetched as
+// any other data source is. The tests and the benchmark compare the two.
+void readSqliteFilesDirectly(bool direct);
 
 // The diagnostics of `h` as a failure: the first record's native code and
 // every record's message.
@@ -65,6 +80,19 @@ class OdbcConnection final : public Connection {
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;
 
   SQLHDBC handle() const { return dbc_; }
+  // Rows a query fetches at a time into bound columns (see query.h): many
+  // where the driver reads a bound cell apart inside a block (SQLGetData
+  // on bound columns of a block), one where it does so only for one row,
+  // none (0: every cell read with SQLGetData) where it cannot at all.
+  SQLULEN blockRows() const { return blockRows_; }
+  // Opens the read-only session on `file` that queries are read from.
+  void readFrom(const std::string& file);
+  // Called before `sql` goes to the driver: when it writes to a file that
+  // is not in WAL mode, the queries still reading the file are drained
+  // first (see file_query.h), so that they cannot hold the write up.
+  void beforeWriting(std::string_view sql);
+  // Drains the queries reading the file unless it is in WAL mode.
+  void drainReaders();
   const Dialect& dialect() const { return *dialect_; }
   // A new statement handle, or null with `r` set.
   SQLHSTMT statement(Result& r);
@@ -80,6 +108,9 @@ class OdbcConnection final : public Connection {
   std::string dbms_;
   const Dialect* dialect_;
   bool inTransaction_ = false;
+  SQLULEN blockRows_ = 0;
+  sqlite3* reader_ = nullptr;
+  std::string readerFile_;  // its canonical path
   Binder binder_;
   std::vector<Child*> children_;
 };

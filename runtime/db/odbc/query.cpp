@@ -1,26 +1,52 @@
 #include "runtime/db/odbc/query.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 
 namespace rt::db::odbc {
 namespace {
 
-bool parseInt(const std::string& s, long long& v) {
+bool parseInt(std::string_view s, long long& v) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-bool parseReal(const std::string& s, double& v) {
+bool parseReal(std::string_view s, double& v) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-}  // namespace
+bool isInteger(SQLSMALLINT type) {
+  return type == SQL_TINYINT || type == SQL_SMALLINT || type == SQL_INTEGER || type == SQL_BIGINT || type == SQL_BIT;
+}
+bool isFloating(SQLSMALLINT type) { return type == SQL_REAL || type == SQL_FLOAT || type == SQL_DOUBLE; }
+bool isDecimal(SQLSMALLINT type) { return type == SQL_NUMERIC || type == SQL_DECIMAL; }
 
-Result readCell(SQLHSTMT st, SQLUSMALLINT col, SQLSMALLINT type, std::string& s, Value& v) {
+// The value of a cell read as text `s` from a column of SQL type `type`:
+// a number where the column holds numbers and the text is one (a whole
+// decimal is an integer), else the text (SQLite keeps what it is given).
+void typedValue(std::string_view s, SQLSMALLINT type, Value& v) {
+  long long i = 0;
+  double d = 0;
+  if (isInteger(type) && parseInt(s, i)) return v.setInt(i);
+  if (isFloating(type) && parseReal(s, d)) return v.setReal(d);
+  if (isDecimal(type)) {
+    if (parseInt(s, i)) return v.setInt(i);
+    if (parseReal(s, d)) {
+      if (d == static_cast<double>(static_cast<long long>(d)) && s.find_first_of("eE") == std::string::npos)
+        return v.setInt(static_cast<long long>(d));
+      return v.setReal(d);
+    }
+  }
+  v.setText(s.data(), s.size());
+}
+
+// Column `col` of the current row (or of the row SQLSetPos chose) read
+// whole as text into `s`; false on SQL NULL.
+Result readText(SQLHSTMT st, SQLUSMALLINT col, std::string& s, bool& null) {
   s.clear();
+  null = false;
   char chunk[8192];
   for (;;) {
     SQLLEN ind = 0;
@@ -28,7 +54,7 @@ Result readCell(SQLHSTMT st, SQLUSMALLINT col, SQLSMALLINT type, std::string& s,
     if (rc == SQL_NO_DATA) break;
     if (!succeeded(rc)) return diagnostics(SQL_HANDLE_STMT, st, {});
     if (ind == SQL_NULL_DATA) {
-      v.setNull();
+      null = true;
       return {};
     }
     // A read that fills the buffer (01004, truncated) is followed by more.
@@ -36,38 +62,10 @@ Result readCell(SQLHSTMT st, SQLUSMALLINT col, SQLSMALLINT type, std::string& s,
     s.append(chunk, whole ? static_cast<std::size_t>(ind) : std::strlen(chunk));
     if (whole) break;
   }
-  long long i = 0;
-  double d = 0;
-  switch (type) {
-    case SQL_TINYINT:
-    case SQL_SMALLINT:
-    case SQL_INTEGER:
-    case SQL_BIGINT:
-    case SQL_BIT:
-      if (parseInt(s, i)) { v.setInt(i); return {}; }
-      break;
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-      if (parseReal(s, d)) { v.setReal(d); return {}; }
-      break;
-    case SQL_NUMERIC:
-    case SQL_DECIMAL:
-      if (parseInt(s, i)) { v.setInt(i); return {}; }
-      if (parseReal(s, d)) {
-        if (d == static_cast<double>(static_cast<long long>(d)) && s.find_first_of("eE") == std::string::npos)
-          v.setInt(static_cast<long long>(d));
-        else
-          v.setReal(d);
-        return {};
-      }
-      break;
-    default: break;
-  }
-  // Not a number after all (SQLite keeps what it is given): the text.
-  v.setText(s.data(), s.size());
   return {};
 }
+
+}  // namespace
 
 OdbcQuery::OdbcQuery(OdbcConnection* c, SQLHSTMT st, std::string sql) : c_(c), st_(st), sql_(std::move(sql)) {
   c_->adopt(this);
@@ -93,35 +91,170 @@ int OdbcQuery::fail(Result r) {
   return -1;
 }
 
+Result OdbcQuery::bind(Column& c, SQLUSMALLINT number) {
+  c.data.assign(static_cast<std::size_t>(c.width) * blockRows_, 0);
+  c.ind.assign(blockRows_, 0);
+  const SQLSMALLINT target = c.as == As::Int ? SQL_C_SBIGINT : c.as == As::Real ? SQL_C_DOUBLE : SQL_C_CHAR;
+  if (!succeeded(SQLBindCol(st_, number, target, c.data.data(), c.width, c.ind.data())))
+    return diagnostics(SQL_HANDLE_STMT, st_, sql_);
+  return {};
+}
+
 Result OdbcQuery::start() {
   SQLSMALLINT n = 0;
   if (!succeeded(SQLNumResultCols(st_, &n))) return diagnostics(SQL_HANDLE_STMT, st_, sql_);
-  names_.resize(n);
-  types_.resize(n);
+  columns_.resize(n);
   for (SQLSMALLINT i = 0; i < n; ++i) {
     SQLCHAR name[256] = {};
     SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
     if (!succeeded(SQLDescribeCol(st_, i + 1, name, sizeof name, &nameLen, &type, &size, &digits, &nullable)))
       return diagnostics(SQL_HANDLE_STMT, st_, sql_);
-    names_[i] = reinterpret_cast<char*>(name);
-    types_[i] = type;
+    Column& c = columns_[i];
+    c.name = reinterpret_cast<char*>(name);
+    c.type = type;
+    if (isInteger(type)) {
+      c.as = As::Int;
+      c.width = sizeof(SQLBIGINT);
+    } else if (isFloating(type)) {
+      c.as = As::Real;
+      c.width = sizeof(SQLDOUBLE);
+    } else {
+      c.as = isDecimal(type) ? As::Decimal : As::Text;
+      // Room for the declared size where it is small (a decimal's digits,
+      // its sign and point), else a small first buffer that grows.
+      const SQLULEN declared = size > 0 ? size + (c.as == As::Decimal ? 3 : 1) : kFirstText;
+      c.width = static_cast<SQLLEN>(std::clamp<SQLULEN>(declared, 8, kFirstText));
+    }
   }
   // A statement without a result set has no rows to fetch.
-  if (n == 0) endCode_ = 100;
+  if (n == 0) {
+    endCode_ = 100;
+    return {};
+  }
+  if (c_->blockRows() == 0) return {};
+
+  // Column-wise arrays of one block of rows. A driver that takes fewer rows
+  // per fetch says so (01S02); it is asked how many it took.
+  if (!succeeded(SQLSetStmtAttr(st_, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)))
+    return {};
+  if (!succeeded(SQLSetStmtAttr(st_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(c_->blockRows()), 0)))
+    return {};
+  SQLULEN rows = 1;
+  if (!succeeded(SQLGetStmtAttr(st_, SQL_ATTR_ROW_ARRAY_SIZE, &rows, 0, nullptr)) || rows == 0) rows = 1;
+  blockRows_ = rows;
+  status_.assign(blockRows_, 0);
+  if (!succeeded(SQLSetStmtAttr(st_, SQL_ATTR_ROW_STATUS_PTR, status_.data(), 0)) ||
+      !succeeded(SQLSetStmtAttr(st_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0)))
+    return diagnostics(SQL_HANDLE_STMT, st_, sql_);
+  for (SQLSMALLINT i = 0; i < n; ++i) {
+    Result r = bind(columns_[i], static_cast<SQLUSMALLINT>(i + 1));
+    if (!r.ok()) return r;
+  }
+  bound_ = true;
+  return {};
+}
+
+int OdbcQuery::fetchBlock() {
+  // Cells wider than their buffer in the last block widen it for the next.
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    Column& c = columns_[i];
+    if (c.wanted <= c.width) continue;
+    c.width = c.wanted;
+    Result r = bind(c, static_cast<SQLUSMALLINT>(i + 1));
+    if (!r.ok()) return fail(std::move(r));
+  }
+  fetched_ = 0;
+  at_ = 0;
+  const SQLRETURN rc = SQLFetch(st_);
+  if (rc == SQL_NO_DATA) return endCode_ = 100;
+  if (!succeeded(rc)) return fail(diagnostics(SQL_HANDLE_STMT, st_, sql_));
+  if (fetched_ == 0) return endCode_ = 100;
+  return 0;
+}
+
+Result OdbcQuery::readBound(std::size_t i, Value& v) {
+  Column& c = columns_[i];
+  const SQLLEN ind = c.ind[at_];
+  if (ind == SQL_NULL_DATA) {
+    v.setNull();
+    return {};
+  }
+  const char* cell = c.data.data() + static_cast<std::size_t>(c.width) * at_;
+  switch (c.as) {
+    case As::Int: {
+      SQLBIGINT x;
+      std::memcpy(&x, cell, sizeof x);
+      v.setInt(x);
+      return {};
+    }
+    case As::Real: {
+      SQLDOUBLE x;
+      std::memcpy(&x, cell, sizeof x);
+      v.setReal(x);
+      return {};
+    }
+    case As::Decimal:
+    case As::Text: break;
+  }
+  std::string_view text;
+  if (ind != SQL_NO_TOTAL && ind < c.width) {
+    text = std::string_view(cell, static_cast<std::size_t>(ind));
+  } else {
+    // Longer than its buffer: read it whole from its row.
+    if (blockRows_ > 1 &&
+        !succeeded(SQLSetPos(st_, static_cast<SQLSETPOSIROW>(at_ + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+      return diagnostics(SQL_HANDLE_STMT, st_, sql_);
+    bool null = false;
+    Result r = readText(st_, static_cast<SQLUSMALLINT>(i + 1), cell_, null);
+    if (!r.ok()) return r;
+    if (null) {
+      v.setNull();
+      return {};
+    }
+    const SQLLEN need = static_cast<SQLLEN>(cell_.size()) + 1;
+    c.wanted = std::max(c.wanted, std::min(std::max(need, c.width * 2), kMaxBoundText));
+    text = cell_;
+  }
+  if (c.as == As::Decimal) typedValue(text, c.type, v);
+  else v.setText(text.data(), text.size());
   return {};
 }
 
 int OdbcQuery::next(std::vector<Value>& row) {
   if (endCode_ != 0) return endCode_;
-  const SQLRETURN rc = SQLFetch(st_);
-  if (rc == SQL_NO_DATA) return endCode_ = 100;
-  if (!succeeded(rc)) return fail(diagnostics(SQL_HANDLE_STMT, st_, sql_));
-  row.resize(names_.size());
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    Result r = readCell(st_, static_cast<SQLUSMALLINT>(i + 1), types_[i], cell_, row[i]);
+  row.resize(columns_.size());
+  if (!bound_) {
+    const SQLRETURN rc = SQLFetch(st_);
+    if (rc == SQL_NO_DATA) return endCode_ = 100;
+    if (!succeeded(rc)) return fail(diagnostics(SQL_HANDLE_STMT, st_, sql_));
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      bool null = false;
+      Result r = readText(st_, static_cast<SQLUSMALLINT>(i + 1), cell_, null);
+      if (!r.ok()) return fail(std::move(r));
+      if (null) row[i].setNull();
+      else typedValue(cell_, columns_[i].type, row[i]);
+    }
+    return 0;
+  }
+  for (;;) {
+    if (at_ >= fetched_) {
+      const int rc = fetchBlock();
+      if (rc != 0) return rc;
+    }
+    const SQLUSMALLINT s = status_[at_];
+    if (s == SQL_ROW_ERROR) return fail(diagnostics(SQL_HANDLE_STMT, st_, sql_));
+    if (s == SQL_ROW_NOROW || s == SQL_ROW_DELETED) {
+      ++at_;
+      continue;
+    }
+    break;
+  }
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    Result r = readBound(i, row[i]);
     if (!r.ok()) return fail(std::move(r));
   }
+  ++at_;
   return 0;
 }
 
