@@ -9,6 +9,10 @@
 //   KeyYear       nothing is deleted: rows of the year are updated by key
 //                 and missing ones inserted (the classes 9 to 12 twins,
 //                 which fill the rows their first writer wrote)
+//   List          a master code list, no year: codes are updated by key and
+//                 missing ones inserted, none is deleted, and an existing
+//                 code keeps its PreDefined flag
+// A medium-of-instruction pipeline reads and replaces one medium slot only.
 // The derived tables' pipelines read a conversion view of VELKA with the
 // year and the district code as arguments:
 //   DerivedDistrictYear  the district's rows of the year, when the view

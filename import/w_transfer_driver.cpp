@@ -36,13 +36,6 @@ void w_transfer::noteFailure(const QString&) {
   run_.groupIncomplete = true;
 }
 
-void w_transfer::notYetTransferred(const QString& group) {
-  lb_1->addItem("\t" + group);
-  lb_1->addItem(group + " - not transferred by this version");
-  run_.notTransferred << group;
-  run_.groupIncomplete = true;
-}
-
 void w_transfer::showElapsed(const QElapsedTimer& clock) {
   st_time->setText(QString::number(clock.elapsed() / 1000.0, 'f', 1));
 }
@@ -185,7 +178,8 @@ void w_transfer::cb_create_clicked() {
   // waits for them, so that it says whether any of them failed.
   if (t_year <= QString("2008-09")) wf_transfer_school_1();
   wf_transferlog(2, run_.groupIncomplete ? 1 : 0);
-  if (cbx_import->isChecked() && g.newdcf) wf_transfer_masteritems();
+  // A master code list that failed makes the run one with errors.
+  if (cbx_import->isChecked() && g.newdcf) run_.failedTables += wf_transfer_masteritems();
   showElapsed(clock);
 
   run_.groupIncomplete = false;
@@ -241,8 +235,6 @@ void w_transfer::cb_create_clicked() {
                                         QString::number(g.pipecounter));
   } else {
     QString failed = QString::number(run_.failedTables) + " table(s) failed";
-    if (!run_.notTransferred.isEmpty())
-      failed += "; not transferred by this version: " + run_.notTransferred.join(", ");
     if (!run_.notReached.isEmpty()) failed += "; not transferred: " + run_.notReached.join(", ");
     velka::message("Transfer data", "Data transfer completed with errors (" + failed +
                                         "). Total Pipelines : " + QString::number(g.pipecounter));

@@ -52,8 +52,9 @@ int countRows(const StepWindow& w, const char* table, Count form, bool yearOnly,
   long long n = 0;
   if (t.selectInto(sql, values, {n}) < 0) {
     tot_rows = 0;
-    message("Transfer data",
-            QString("Error in counting the rows of ") + table + " : " + t.SQLErrText);
+    const QString line = QString("Counting the rows of ") + table + " failed : " + t.SQLErrText;
+    if (w.lb_1) w.lb_1->addItem(line);
+    if (w.log) w.log(line);
     return -1;
   }
   tot_rows = n;
@@ -102,6 +103,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
   rt::Pipe i_pipe;
   std::vector<char> succeeded(steps.size(), 0);
   std::vector<Started> started(steps.size());
+  bool groupFailed = false;
   StepsOutcome out;
 
   auto resetCounters = [&] {
@@ -126,6 +128,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (s.before) rt::app().call(s.before, {w.year, w.district});
     if ((s.flags & kCreateTablesFirst) && w.createTables) w.createTables();
     const bool counted = s.count != nullptr;
+    if (s.show == ShowCount::BeforeCount) showCount();
     if (counted) countRows(w, s.count, s.form, s.flags & kYearCount, tot_rows);
     if (s.show == ShowCount::Always || (s.show == ShowCount::IfCounted && counted)) showCount();
     if (s.reset == Reset::Before || s.reset == Reset::BeforeAndAfterSuccess) resetCounters();
@@ -173,6 +176,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     const char* name = pipelineName(s.names);
     w.st_written->setText(r.written);
     if (r.istart != 1) {
+      if (s.flags & kGroupFailure) groupFailed = true;
       if (!r.undone) {
         ++out.failures;
         if (w.failed) w.failed(s.check ? QString(s.check) : QString(name ? name : ""));
@@ -233,6 +237,10 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (s.twinOf > 0) continue;  // its first writer failed: neither writes
     if (s.after > 0 && !succeeded[s.after - 1]) continue;
     if (!gateHolds(s)) continue;
+    if (s.flags & kSummary) {
+      if (!groupFailed && s.listLabel) w.lb_1->addItem(successLine(s.listLabel));
+      continue;
+    }
 
     // A table that two pipelines fill is written as one unit: the second
     // starts right after the first, in its transaction, and a failure of

@@ -78,7 +78,10 @@ enum class Count {
   DistrictSchools,  // Count(Distinct SchCd) of the year's rows whose first four
                     // characters are Like the district (an empty district: all)
 };
-enum class ShowCount { IfCounted, Always, Never, AfterCheck };
+// When st_totrows shows tot_rows: after the step's count (only where it
+// takes one), always, never, after its success status row, or before its
+// count (so it shows the count taken before).
+enum class ShowCount { IfCounted, Always, Never, AfterCheck, BeforeCount };
 enum class Reset { Before, None, AfterNaming, BeforeAndAfterSuccess };
 enum class Record { Both, FailureOnly, SuccessOnly, None };
 
@@ -94,8 +97,11 @@ enum StepFlag : unsigned {
   kCreateTablesFirst = 1u << 8, // wf_create_tables_new before anything else
   kVisibleAfter = 1u << 9,      // dw_error made visible after the start
   kFixedProgress = 1u << 10,    // the progress text as given, without the pipeline numbers
-  kBoxUnticked = 1u << 11,      // runs only when `box` is not ticked (the other variant)
-  kDistrictArgument = 1u << 12, // the start passes t_year and the district (five arguments)
+  kGroupFailure = 1u << 11,     // a failure marks the steps' group as failed
+  kSummary = 1u << 12,          // no pipeline: the list line (listLabel + the last counts)
+                                // when no kGroupFailure step has failed
+  kBoxUnticked = 1u << 13,      // runs only when `box` is not ticked (the other variant)
+  kDistrictArgument = 1u << 14, // the start passes t_year and the district (five arguments)
 };
 
 struct Step {
@@ -142,9 +148,9 @@ const char* pipelineName(const PipeNames& names);
 
 // Counts the rows of `table` in the `form` given into `tot_rows` (only those
 // whose Ac_Year is the window's year when `yearOnly`; the district form is
-// always of the year). A count that fails shows the database's error in a
-// message box and counts 0 rows, so that no table reports another's count.
-// Returns 0, or -1 when the count failed.
+// always of the year). A count that fails sets `tot_rows` to 0 and puts the
+// database's reason into the progress list and the log, so no step records
+// a count that is not of its table. Returns 0, or -1 when the count failed.
 int countRows(const StepWindow& w, const char* table, Count form, bool yearOnly,
               long long& tot_rows);
 inline int countRows(const StepWindow& w, const char* table, bool yearOnly, long long& tot_rows) {

@@ -159,7 +159,8 @@ void ImportFixture::breakPipeline(const QString& name, int arguments) {
   rt::registerPipeline(broken);
 }
 
-void ImportFixture::writeExport(const QString& district, const QString& state, int schools) {
+void ImportFixture::writeExport(const QString& district, const QString& state, int schools,
+                                const QStringList& years) {
   QFile::remove(exportFile());
   QFile::remove(exportFile() + "-wal");
   QFile::remove(exportFile() + "-shm");
@@ -168,6 +169,7 @@ void ImportFixture::writeExport(const QString& district, const QString& state, i
   o.district = district;
   o.state = state;
   o.schools = schools;
+  if (!years.isEmpty()) o.years = years;
   ASSERT_EQ(sample::writeTavo(*t, o), 0) << t->SQLErrText.toStdString();
 }
 

@@ -258,8 +258,17 @@ TEST_P(LaterTransferOnEither, FailingStepsAreReportedAndTheRunGoesOn) {
   openTransfer([&](w_transfer& t) {
     t.cbx_import->setChecked(false);
     transfer(t, kYear);
+    // The failed count says why in a line before its table's.
+    QStringList all = group(t, "TAVO2010 data");
+    const QString count = "Counting the rows of Tavo2K_RTEInfo failed : ";
+    ASSERT_EQ(all.filter(count).size(), 1) << all.join(" | ").toStdString();
+    EXPECT_TRUE(all.filter(QRegularExpression("^\\d+ : RTE data - Error$")).size() == 1);
+    EXPECT_EQ(all.indexOf(QRegularExpression("^\\d+ : RTE data - Error$")),
+              all.indexOf(all.filter(count).first()) + 1);
+    EXPECT_EQ(logLines(t).filter(count).size(), 1);
+    all.removeAll(all.filter(count).first());
     QStringList lines, reasons;
-    for (const QString& line : unnumbered(group(t, "TAVO2010 data")))
+    for (const QString& line : unnumbered(all))
       (line.startsWith("Reason : ") ? reasons : lines) << line;
     ASSERT_EQ(lines.size(), 35) << lines.join(" | ").toStdString();
     EXPECT_EQ(lines[2], "MDM data - Error");
@@ -274,8 +283,6 @@ TEST_P(LaterTransferOnEither, FailingStepsAreReportedAndTheRunGoesOn) {
         shownStarting("Error in transferring"),
         (QStringList{"Error in transferring 'MDM' data  ", "Error in transferring 'RTE' data  ",
                      "Error in transferring 'Enrolment V2V 912' data  "}));
-    const QStringList counts = shownStarting("Error in counting the rows of Tavo2K_RTEInfo : ");
-    EXPECT_EQ(counts.size(), 1) << ui->texts().join(" | ").toStdString();
     const QStringList log = logLines(t);
     EXPECT_TRUE(log.filter(QRegularExpression("^(MDM|RTE|Enrolment V2V) .*rows$")).isEmpty());
     EXPECT_TRUE(log.contains("Total Enrolment V2V data - 20 / 20 rows"));
