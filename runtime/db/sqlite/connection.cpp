@@ -153,8 +153,16 @@ Result SqliteConnection::plain(const char* sql) {
 // IMMEDIATE takes the write lock now: a deferred transaction that reads
 // first could not upgrade later while another session writes.
 Result SqliteConnection::begin() { return plain("BEGIN IMMEDIATE"); }
-Result SqliteConnection::commit() { return plain("COMMIT"); }
-Result SqliteConnection::rollback() { return plain("ROLLBACK"); }
+Result SqliteConnection::commit() {
+  Result r = plain("COMMIT");
+  detach();
+  return r;
+}
+Result SqliteConnection::rollback() {
+  Result r = plain("ROLLBACK");
+  detach();
+  return r;
+}
 bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 std::string SqliteConnection::identity() {
