@@ -40,7 +40,16 @@ Menu::Menu(const QString& name, const std::vector<MenuItemDef>& items, Window* p
     } else if (hasItems[key(d.name)]) {
       QMenu* list = owner ? owner->addMenu(caption) : addMenu(caption);
       list->setObjectName(d.name);
-      connect(list, &QMenu::aboutToShow, this, [this] { refresh(); });
+      connect(list, &QMenu::aboutToShow, this, [this, top = owner == nullptr] {
+        // While a list of the bar is open its items' microhelp shows; the
+        // window's own text comes back when it closes.
+        if (top && window_) savedHelp_ = window_->microHelp();
+        refresh();
+      });
+      if (!owner)
+        connect(list, &QMenu::aboutToHide, this, [this] {
+          if (window_) window_->setMicroHelp(savedHelp_);
+        });
       lists[key(d.name)] = list;
       a = list->menuAction();
     } else {

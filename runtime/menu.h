@@ -73,6 +73,7 @@ class Menu : public QMenuBar {
   std::map<QString, bool> checked_;
   std::map<QString, std::function<void(Menu&)>> scripts_;
   std::function<void(Menu&)> show_;
+  QString savedHelp_;
 };
 
 }  // namespace rt

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/db/dialect.h"
+
 namespace velka::schema {
 
 // The definitions live in tables_tavo.cpp and tables_velka.cpp.
@@ -56,7 +58,8 @@ QString typeName(const Table& t, const Column& c, Engine engine) {
     case Type::Char: return QString("Char(%1)").arg(c.width);
     case Type::Integer: return "Integer";
     case Type::Numeric:
-      if (t.db == Db::Velka && engine == Engine::PostgreSQL) return "Numeric";
+      if (t.db == Db::Velka)
+        return QString::fromStdString(rt::db::wholeNumberType(rt::db::dialectOf(engine), c.width));
       return QString("Numeric(%1)").arg(c.width);
     case Type::Real: return engine == Engine::PostgreSQL ? "Double Precision" : "Real";
     case Type::Timestamp: return "Timestamp";
@@ -87,46 +90,34 @@ std::vector<rt::db::Check> tableChecks(const Table& t, Engine engine) {
 }  // namespace
 
 std::vector<rt::db::Check> checks(const Table& t, const Column& c, Engine engine) {
+  using rt::db::ValueKind;
   std::vector<rt::db::Check> out;
   if (t.db != Db::Velka) return out;
-  const bool embedded = engine == Engine::SQLite;
+  const rt::db::Dialect& d = rt::db::dialectOf(engine);
   const QString n = c.name;
-  auto add = [&](const QString& what, const QString& expression, const QString& type = {}) {
-    out.push_back({(n + "_" + what).toStdString(), n.toStdString(), expression.toStdString(),
-                   type.toStdString()});
+  auto add = [&](const QString& what, const std::string& expression, const QString& type = {}) {
+    if (expression.empty()) return;
+    out.push_back({(n + "_" + what).toStdString(), n.toStdString(), expression, type.toStdString()});
   };
-  const QString limit = "1" + QString(c.width, '0');
+  const std::string column = n.toStdString();
   switch (c.type) {
     case Type::Varchar:
     case Type::Char:
       if (c.exact)
-        add(QString("%1_characters").arg(c.width), QString("Length(%1) = %2").arg(n).arg(c.width));
-      else if (embedded)
+        add(QString("%1_characters").arg(c.width),
+            QString("Length(%1) = %2").arg(n).arg(c.width).toStdString());
+      else
         add(QString("at_most_%1_characters").arg(c.width),
-            QString("Length(%1) <= %2").arg(n).arg(c.width));
+            rt::db::typeCheck(d, column, ValueKind::Text, c.width));
       break;
-    case Type::Integer:
-      if (embedded)
-        add("whole_number",
-            QString("Typeof(%1) In ('integer', 'null') And %1 Between -2147483648 And 2147483647")
-                .arg(n));
-      break;
+    case Type::Integer: add("whole_number", rt::db::typeCheck(d, column, ValueKind::Whole, 0)); break;
     case Type::Numeric:
-      if (embedded)
-        add(QString("whole_number_of_%1_digits").arg(c.width),
-            QString("Typeof(%1) In ('integer', 'null') And Abs(%1) < %2").arg(n, limit));
-      else if (engine == Engine::PostgreSQL)
-        add(QString("whole_number_of_%1_digits").arg(c.width),
-            QString("%1 = Trunc(%1) And Abs(%1) < %2").arg(n, limit), "Numeric");
+      add(QString("whole_number_of_%1_digits").arg(c.width),
+          rt::db::typeCheck(d, column, ValueKind::Whole, c.width),
+          d.numericRounds ? QString::fromStdString(rt::db::wholeNumberType(d, c.width)) : QString());
       break;
-    case Type::Real:
-      if (embedded) add("number", QString("Typeof(%1) In ('integer', 'real', 'null')").arg(n));
-      break;
-    case Type::Timestamp:
-      if (embedded)
-        add("date",
-            QString("%1 Is Null Or (Typeof(%1) = 'text' And Datetime(%1) Is Not Null)").arg(n));
-      break;
+    case Type::Real: add("number", rt::db::typeCheck(d, column, ValueKind::Real, 0)); break;
+    case Type::Timestamp: add("date", rt::db::typeCheck(d, column, ValueKind::Date, 0)); break;
   }
   return out;
 }

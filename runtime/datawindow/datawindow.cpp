@@ -116,6 +116,10 @@ int DataWindow::setDataObject(const QString& name) {
 
 int DataWindow::retrieve(const std::vector<Value>& arguments) {
   if (!def_ || !trans_) return -1;
+  if (static_cast<int>(arguments.size()) != def_->arguments)
+    return trans_->record(db::Result::failure(
+        (def_->name + " takes " + QString::number(def_->arguments) + " retrieval argument(s)")
+            .toStdString()));
   buffer_.reset(def_);
   errors_.clear();
   row_ = column_ = 0;

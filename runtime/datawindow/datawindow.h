@@ -50,8 +50,10 @@ class DataWindow : public QTableWidget {
 
   // Replaces the rows by the object's rows for `arguments`, fills every
   // drop-down list from its child object, and runs the retrieve-end event.
-  // Returns the rows read, or -1 (no object, no transaction, or the
-  // database's error, which the transaction holds; the grid is then empty).
+  // Returns the rows read, or -1 (no object, no transaction, a count of
+  // arguments unlike the object's, or the database's error; the last two
+  // are held by the transaction, and the grid keeps its rows only in the
+  // first three cases).
   int retrieve(const std::vector<db::Value>& arguments = {});
 
   int rowCount() const { return buffer_.rowCount(); }

@@ -103,15 +103,19 @@ class Text {
   std::string render(std::size_t a, std::size_t b) const { return render(a, b, {}); }
 
   // The type of the column defined by tokens [a, b), in Oracle spelling,
-  // as an edit to the portable spelling.
-  void typeEdit(std::size_t a, std::size_t b, std::vector<Edit>& edits) const {
+  // as an edit to the portable spelling. With `typed` (a new table), also
+  // the check that keeps the type where the engine's own would not.
+  void typeEdit(std::size_t a, std::size_t b, std::vector<Edit>& edits,
+                const Dialect* typed = nullptr) const {
     if (b - a < 2 || isConstraint(a) || !isName(a)) return;
     const std::size_t ty = a + 1;
     std::string with;
-    if (isWord(ty, "VARCHAR2")) with = "Varchar";
+    const bool text = isWord(ty, "VARCHAR2");
+    if (text) with = "Varchar";
     else if (isWord(ty, "NUMBER")) with = "Numeric";
     else return;
     std::size_t last = ty;
+    std::vector<std::string> sizes;
     if (ty + 1 < b && isPunct(ty + 1, '(')) {
       const std::size_t close = matching(ty + 1);
       if (close == std::string_view::npos || close >= b) return;
@@ -121,9 +125,27 @@ class Text {
         if (isWord(k, "BYTE") || isWord(k, "CHAR")) continue;
         // Number(*, s): the widest precision.
         with += isPunct(k, '*') ? std::string("38") : std::string(at(k));
+        if (t_[k].kind == K::Number) sizes.emplace_back(at(k));
+        else if (!isPunct(k, ',')) sizes.emplace_back("?");
       }
       with += ')';
       last = close;
+    }
+    // Only where columns are untyped: a typed engine keeps the type as the
+    // original server did (its Numeric(p) rounds a fraction as Number(p)
+    // did), and a later Modify can widen it.
+    if (typed && typed->untypedColumns && t_[a].kind == K::Word) {
+      const std::string column(at(a));
+      const int width = sizes.size() == 1 && sizes[0] != "?" ? std::stoi(sizes[0]) : 0;
+      std::string check;
+      if (text && width > 0) {
+        check = typeCheck(*typed, column, ValueKind::Text, width);
+      } else if (!text && width > 0) {
+        check = typeCheck(*typed, column, ValueKind::Whole, width);
+      } else if (!text && sizes.empty()) {
+        check = typeCheck(*typed, column, ValueKind::Real, 0);
+      }
+      if (!check.empty()) with += " Check (" + check + ")";
     }
     edits.push_back({t_[ty].pos, t_[last].end() - t_[ty].pos, std::move(with)});
   }
@@ -141,7 +163,7 @@ class Text {
 Result refuse(const char* why, std::string_view text) { return Result::failure(why, std::string(text)); }
 
 // Create Table: the column types, the rest verbatim.
-bool rewriteCreateTable(const Text& t, std::string_view sql, std::string& out) {
+bool rewriteCreateTable(const Dialect& d, const Text& t, std::string_view sql, std::string& out) {
   std::size_t i = 1;
   while (t.isWord(i, "GLOBAL") || t.isWord(i, "TEMPORARY") || t.isWord(i, "TEMP")) ++i;
   if (!t.isWord(i, "TABLE")) return false;
@@ -152,7 +174,7 @@ bool rewriteCreateTable(const Text& t, std::string_view sql, std::string& out) {
   const std::size_t close = t.matching(open);
   if (close == std::string_view::npos) return false;
   std::vector<Edit> edits;
-  for (auto [a, b] : t.elements(open, close)) t.typeEdit(a, b, edits);
+  for (auto [a, b] : t.elements(open, close)) t.typeEdit(a, b, edits, &d);
   if (edits.empty()) return false;
   std::string s;
   std::size_t at = 0;
@@ -486,7 +508,7 @@ Result rewriteStatement(const Dialect& d, std::string_view sql,
       return {};
     }
     std::string s;
-    out.push_back(d.oracleTypes && rewriteCreateTable(t, sql, s) ? s : std::string(sql));
+    out.push_back(d.oracleTypes && rewriteCreateTable(d, t, sql, s) ? s : std::string(sql));
     return {};
   }
 
@@ -553,6 +575,39 @@ bool containsWord(std::string_view sql, std::string_view name) {
       return true;
   }
   return false;
+}
+
+std::string wholeNumberType(const Dialect& d, int digits) {
+  return d.numericRounds ? std::string("Numeric") : "Numeric(" + std::to_string(digits) + ")";
+}
+
+std::string typeCheck(const Dialect& d, std::string_view column, ValueKind kind, int width) {
+  const std::string c(column);
+  const std::string limit = "1" + std::string(static_cast<std::size_t>(std::max(width, 0)), '0');
+  if (d.untypedColumns) {
+    switch (kind) {
+      case ValueKind::Text:
+        return width > 0 ? "Length(" + c + ") <= " + std::to_string(width) : std::string();
+      case ValueKind::Whole:
+        return "Typeof(" + c + ") In ('integer', 'null') And " +
+               (width > 0 ? "Abs(" + c + ") < " + limit
+                          : c + " Between -2147483648 And 2147483647");
+      case ValueKind::Real: return "Typeof(" + c + ") In ('integer', 'real', 'null')";
+      case ValueKind::Date:
+        return c + " Is Null Or (Typeof(" + c + ") = 'text' And Datetime(" + c + ") Is Not Null)";
+    }
+  }
+  if (d.numericRounds && kind == ValueKind::Whole && width > 0)
+    return c + " = Trunc(" + c + ") And Abs(" + c + ") < " + limit;
+  return {};
+}
+
+const Dialect& dialectOf(Engine e) {
+  switch (e) {
+    case Engine::SQLite: return sqlite::dialect();
+    case Engine::PostgreSQL: return postgres::dialect();
+    default: return passThroughDialect();
+  }
 }
 
 }  // namespace rt::db

@@ -37,10 +37,31 @@ struct Dialect {
   bool truncateAsDelete;
   const char* noPublicSynonym;
   const char* noModify;
-  // Statements every new session of this kind runs first (journal mode,
+  // Statements every new session of this kind runs first (durability,
   // foreign keys); a session that cannot run them is not opened.
   std::vector<const char*> sessionSetup = {};
+  // A column takes any value whatever its declared type (SQLite): the type
+  // is kept by a CHECK constraint (typeCheck).
+  bool untypedColumns = false;
+  // Numeric(p) rounds a fraction (PostgreSQL): a whole number of p digits
+  // is declared Numeric, and its check refuses a fraction.
+  bool numericRounds = false;
 };
+
+// What a column holds, for the checks that keep its declared type.
+enum class ValueKind { Text, Whole, Real, Date };
+// The type `d` declares for a whole number of `digits` digits.
+std::string wholeNumberType(const Dialect& d, int digits);
+// The CHECK expression by which `d`'s engine refuses in `column` a value
+// that does not fit `kind` and `width` (the characters of a text, the
+// digits of a whole number; 0: none, a whole number then being an integer
+// of PostgreSQL's range), as a typed column of the server would: empty
+// where the declared type refuses it itself. On an engine of untyped
+// columns, Create Table texts sent for immediate execution get these checks
+// for their Varchar2(n), Number(p) and Number columns too.
+std::string typeCheck(const Dialect& d, std::string_view column, ValueKind kind, int width);
+// The dialect of an engine's own sessions (pass-through for ODBC).
+const Dialect& dialectOf(Engine e);
 
 // Sends every text as it is (an ODBC source of an unknown kind).
 const Dialect& passThroughDialect();

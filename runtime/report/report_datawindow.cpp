@@ -25,6 +25,7 @@ ReportDataWindow::ReportDataWindow(QWidget* parent, const char* name, const Rect
   horizontalScrollBar()->setSingleStep(20);
   verticalScrollBar()->setSingleStep(20);
   viewport()->setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);  // the keys scroll the report
 }
 
 ReportDataWindow::~ReportDataWindow() = default;
@@ -52,6 +53,7 @@ long ReportDataWindow::retrieve(const std::vector<db::Value>& args) {
                     .arg(def_.arguments.size())
                     .arg(args.size()));
   QWidget* top = window();
+  top->repaint();  // what the window says before the query begins
   const long n = rows_.retrieve(*tran_, def_.sql, args, [top](long) { top->repaint(); });
   now_ = QDateTime::currentDateTime();
   relayout();

@@ -162,6 +162,13 @@ const std::vector<Rewrite> kRewrites = {
      "CREATE table x (Number Number(5,2), Varchar2 Varchar2 (9), n NUMBER, c Char(2) Default 'Number(1)')",
      {"CREATE table x (Number Numeric(5,2), Varchar2 Varchar(9), n Numeric, c Char(2) Default 'Number(1)')"}},
     {"StarPrecision", false, "Create Table x (a Number(*,0))", {"Create Table x (a Numeric(38,0))"}},
+    // The embedded engine's columns take any value: a new table's Oracle
+    // types are kept by checks, as the server's types keep them.
+    {"TypesCheckedWhereColumnsAreUntyped", false,
+     "Create Table x (c Varchar2 (11) Not Null, n Number (9) Default 0, r Number, p Number(5,2))",
+     {"Create Table x (c Varchar(11) Check (Length(c) <= 11) Not Null, "
+      "n Numeric(9) Check (Typeof(n) In ('integer', 'null') And Abs(n) < 1000000000) Default 0, "
+      "r Numeric Check (Typeof(r) In ('integer', 'real', 'null')), p Numeric(5,2))"}},
     {"OtherStatementsUntouched", true, "INSERT INTO x (Number) VALUES ('Varchar2(3)')",
      {"INSERT INTO x (Number) VALUES ('Varchar2(3)')"}},
     {"AddListServer", true, "Alter  Table\tT Add (a Number(3) Default 0, b Varchar2(4), Constraint u Unique (a))",

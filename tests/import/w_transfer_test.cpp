@@ -457,6 +457,9 @@ TEST_F(TransferWindow, PopulationTableIsCreatedOnceWithItsKey) {
   auto v = velka();
   EXPECT_NE(v->execute("Insert Into VELKA_POPULATION_All (BVHCode, Ac_Year, CodeId) Values ('230101', '2010-11', 1)"), 0);
   EXPECT_NE(v->execute("Insert Into VELKA_POPULATION_All (BVHCode, Ac_Year, CodeId, Tot610B) Values ('230102', '2010-11', 1, -1)"), 0);
+  // Values that do not fit are refused on the embedded engine as on the server.
+  EXPECT_NE(v->execute("Insert Into VELKA_POPULATION_All (BVHCode, Ac_Year, CodeId, Tot610B) Values ('230103', '2010-11', 1, 'abc')"), 0);
+  EXPECT_NE(v->execute("Insert Into VELKA_POPULATION_All (BVHCode, Ac_Year, CodeId) Values ('230101001010', '2010-11', 1)"), 0);
   EXPECT_TRUE(ui->boxes.empty());
 }
 

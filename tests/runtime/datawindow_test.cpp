@@ -156,6 +156,9 @@ TEST_P(DataWindowGrid, RowAndColumnStatusFollowTheChanges) {
   EditGrid g(t);
   int ended = -1;
   g.dw->onRetrieveEnd([&](int rows) { ended = rows; });
+  EXPECT_EQ(g.dw->retrieve({Value("x")}), -1);
+  EXPECT_EQ(t.SQLErrText, "d_item takes 0 retrieval argument(s)");
+  EXPECT_EQ(ended, -1);
   ASSERT_EQ(g.dw->retrieve(), 3);
   EXPECT_EQ(ended, 3);
   EXPECT_EQ(g.dw->getItemStatus(1, 0), Status::NotModified);

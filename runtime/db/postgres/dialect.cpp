@@ -19,6 +19,8 @@ const Dialect& dialect() {
           // the embedded engine stores them, whatever the server's default.
           "SET DateStyle TO ISO, YMD",
       },
+      false,
+      true,
   };
   return d;
 }

@@ -21,6 +21,7 @@ const Dialect& dialect() {
           // The original server enforced references.
           "PRAGMA foreign_keys=ON",
       },
+      true,
   };
   return d;
 }
