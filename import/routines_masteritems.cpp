@@ -2,7 +2,8 @@
 // format, one pipeline each, walked in a loop over the list table. A list
 // takes no year and no count and writes no status row; its outcome goes to
 // the progress list (success), lb_msg (failure and summary) and the log
-// file. A failed list never stops the loop.
+// file (success, summary, and the reason of a failure). A failed list never
+// stops the loop; the routine returns how many failed.
 #include "import/w_transfer.h"
 
 #include "runtime/files.h"
@@ -62,6 +63,8 @@ int w_transfer::wf_transfer_masteritems() {
     if (istart != 1) {
       ++failed;
       lb_msg->addItem("Error in Transfering " + d);
+      // Why, in the log file, where the operator can read it whole.
+      log("Error in Transfering " + d + " : " + i_pipe.lastError().simplified());
     } else {
       const QString w = st_written->text().trimmed();
       log(d + " - " + w + " / " + r + " rows");

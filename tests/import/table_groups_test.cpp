@@ -721,6 +721,31 @@ TEST_P(TableGroups, FailedTableKeepsItsRefusedRowsAndTheLogSaysWhy) {
   EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = 'VELKA_TEACHER'"), "1");
 }
 
+// Fault mended: stage 18 failing in the middle of the first medium-of-
+// instruction chain records the chain's status row as failed, and the second
+// chain running through later in the run leaves it so.
+TEST_P(TableGroups, FailureInTheMiddleOfAMediumChainLeavesItsStatusRowFailed) {
+  breakPipeline("P_velka_enrmedinstr3");
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2008-09");
+    const QStringList media = t.lb_1->items().filter(QRegularExpression("^Medium of [Ii]nstr"));
+    ASSERT_EQ(media.size(), 2 + 7) << media.join(" | ").toStdString();
+    EXPECT_TRUE(media[0].startsWith("Medium of Instr. data 1 - "));
+    EXPECT_TRUE(media[1].startsWith("Medium of Instr. data 2 - "));
+    EXPECT_TRUE(media[2].startsWith("Medium of Instr. 1 (9 - 12)- "));
+    EXPECT_TRUE(media[8].startsWith("Medium of Instr. 7 (9 - 12) - "));
+    EXPECT_EQ(ui->texts().filter("Error in transferring"),
+              QStringList{"Error in transferring 'ENROLMENT BY MEDIUM 3' data  "});
+    EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"));
+  });
+  EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = 'VELKA_ENRMEDINSTR'"), "1");
+  EXPECT_EQ(count("VELKA_CHECK", "Status <> 0"), "1");
+  // Classes 1 to 8 of slots 1 and 2 arrived, those of the later slots did
+  // not; classes 9 to 12 of every slot did.
+  EXPECT_EQ(count("VELKA_ENRMEDINSTR", "MedSlot > 2 And C1_B Is Not Null"), "0");
+  EXPECT_EQ(count("VELKA_ENRMEDINSTR", "C12_G Is Null"), "0");
+}
+
 // ---- Master code lists -------------------------------------------------
 
 // The lists arrive whole, with their lines in both list boxes and the log;
@@ -966,6 +991,13 @@ TEST_P(PipelineNames, BrokenNameFailsItsTableAlone) {
                 (QStringList{"Error in Transfering Water Sources",
                              "Water Sources\tRead : 0\tWritten : 0"}));
       EXPECT_EQ(t.lb_msg->items().size(), 14);
+      // The log says why.
+      const QStringList water = logLines(t).filter("Water Sources");
+      ASSERT_EQ(water.size(), 2) << water.join(" | ").toStdString();
+      EXPECT_TRUE(water[0].startsWith("Error in Transfering Water Sources : ") &&
+                  water[0].size() > 40)
+          << water[0].toStdString();
+      EXPECT_EQ(water[1], "Water Sources\tRead : 0\tWritten : 0");
     }
     if (QString(c.pipeline).contains("vil", Qt::CaseInsensitive)) {
       EXPECT_TRUE(ui->texts().filter("Data transfer completed").isEmpty());
