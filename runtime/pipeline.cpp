@@ -171,7 +171,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   RollbackGuard guard{dst};
 
   std::vector<Value> scope;
-  if (!def->scope.isEmpty()) {
+  if (!def->scope.isEmpty() || def->finish) {
     if (!def->scopeValues.isEmpty()) {
       auto q = src.query(def->scopeValues, valuesFor(def->scopeValues, args));
       if (!q) return fail(kPipeSourceError, src.SQLErrText);
@@ -197,6 +197,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   // Ends a start that wrote every row: the writes are committed, or left
   // for the next start of a unit to commit with its own.
   auto done = [&]() -> int {
+    if (def->finish && def->finish(dst, scope) != 0) return fail(kPipeDestinationError, dst.SQLErrText);
     if (hold_) {
       guard.armed = false;
       return kPipeOk;
@@ -206,15 +207,17 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     return kPipeOk;
   };
 
+  const std::vector<Value> sourceArgs = valuesFor(def->source, args);
+
   // Between two SQLite databases the destination's engine copies the rows
   // itself in one statement. Where it cannot, or the statement fails (a row
   // the table refuses), nothing of it stays and the rows go the row path
   // below, which names each refused row and its reason.
   if (copyInOneStatement && dst.engine() == db::Engine::SQLite && !src.connection()->inTransaction()) {
-    const QString from = src.identity();
-    if (from.startsWith("file:") && from != dst.identity()) {
+    const std::string from = src.connection()->sqliteFile();
+    if (!from.empty() && src.identity() != dst.identity()) {
       const Result whole = dst.connection()->copyFromFile(
-          from.mid(5).toStdString(), def->source.toStdString(), args, writeSpec(*def), [&](long long rows) {
+          from, def->source.toStdString(), sourceArgs, writeSpec(*def), [&](long long rows) {
             read_ = written_ = rows;
             show(errors, false);
           });
@@ -227,7 +230,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     }
   }
 
-  auto q = src.query(def->source, args);
+  auto q = src.query(def->source, sourceArgs);
   if (!q) return fail(kPipeSourceError, src.SQLErrText);
   if (q->columnCount() != def->columns.size())
     return fail(kPipeColumnMismatch,
@@ -302,7 +305,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     dst.rollback();
     dst.beginWrite();
     if (deleteScope() == 0) {
-      auto again = src.query(def->source, args);
+      auto again = src.query(def->source, sourceArgs);
       auto one = dst.connection()->rowByRowWriter(layout);
       if (again && one->begin().ok()) {
         while (again->next(row) == 0) {

@@ -4,6 +4,8 @@
 // two writers queue up instead of failing on upgrade. A file the session
 // creates is put in WAL mode; an existing file keeps its journal mode (a
 // session never changes it).
+// CURRENT_DATE, CURRENT_TIME and CURRENT_TIMESTAMP give the machine's local
+// time (SQLite's own are UTC), as a server gives its own.
 
 #include <memory>
 #include <string>
@@ -33,6 +35,10 @@ int bindValue(sqlite3_stmt* st, int index, const Value& v, bool copy);
 // Whether the rows written into `table` in one statement are judged as they
 // would be one statement each (see writer.h).
 bool rowsMayShareAStatement(sqlite3* db, const std::string& table);
+// The identity of the database file at `path`: the file itself (device and
+// inode), so that every path to it, through links too, names it alike.
+// Empty for an empty path or a file that cannot be examined.
+std::string fileIdentity(const std::string& path);
 
 class SqliteConnection final : public Connection {
  public:
@@ -46,6 +52,7 @@ class SqliteConnection final : public Connection {
   Result rollback() override;
   bool inTransaction() const override;
   std::string identity() override;
+  std::string sqliteFile() override;
   std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) override;
   std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;

@@ -65,9 +65,12 @@ Result SqliteConnection::copyFromFile(const std::string& file, const std::string
   if (!r.ok()) return r;
   if (!inTransaction()) return Result::failure("the copy needs an open transaction");
   // Where rows are judged otherwise in one statement than one by one, or an
-  // upsert of key columns alone (which counts the rows it leaves alone as
+  // upsert that updates no column (which counts the rows it leaves alone as
   // not written), the rows go one by one.
-  const bool keyOnly = layout.mode == WriteMode::Upsert && layout.key.size() == layout.columns.size();
+  const bool keyOnly =
+      layout.mode == WriteMode::Upsert &&
+      std::none_of(layout.columns.begin(), layout.columns.end(),
+                   [&](const std::string& c) { return updatesExisting(layout, c); });
   if (keyOnly || !rowsMayShareAStatement(db_, layout.table)) return Result::failure("rows go one by one");
 
   if (attached_ != file) {
