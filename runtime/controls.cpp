@@ -246,6 +246,9 @@ int ListBox::deleteItem(int index) {
   if (index < 1 || index > count()) return -1;
   const QSignalBlocker block(this);
   delete takeItem(index - 1);
+  // The list keeps no selection after a deletion (Qt would select the next item).
+  setCurrentItem(nullptr);
+  clearSelection();
   return count();
 }
 

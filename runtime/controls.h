@@ -179,7 +179,8 @@ class ListBox : public QListWidget {
   // Number of the first item equal to `text` from item `start` on, or -1.
   int findItem(const QString& text, int start = 0) const;
   QStringList items() const;
-  // Deletes item `index`; the count left, or -1 when out of range.
+  // Deletes item `index` and leaves no item selected; the count left, or -1
+  // when out of range.
   int deleteItem(int index);
 
   // Selects item `index` (0 selects none) without running the

@@ -136,6 +136,7 @@ TEST_P(Windows, SchoolRunCallsEveryBuilderOnceInOrderAndMarksTheYear) {
   EXPECT_EQ(ui->texts()[0], "Are you sure to compile the data for year : '2008-09'  ?");
   EXPECT_TRUE(ui->texts()[1].startsWith("Compilation for year '2008-09' over in Total Time Elapsed : "));
   EXPECT_TRUE(ui->texts()[1].endsWith(" Secs.")) << ui->texts()[1].toStdString();
+  EXPECT_NE(std::find(ui->pointers.begin(), ui->pointers.end(), rt::Pointer::HourGlass), ui->pointers.end());
   EXPECT_EQ(ui->pointers.back(), rt::Pointer::Arrow);
   EXPECT_EQ(uncompiled(), "0");
   EXPECT_NE(value("SELECT Count(*) FROM VELKA_R_SELINDICATOR WHERE Ac_Year = :y"), "0");
@@ -461,6 +462,9 @@ TEST_P(Recompile, OneDistrictIsMarkedAndCompiledAlone) {
     EXPECT_FALSE(r.cb_update->isEnabled());
     EXPECT_TRUE(r.lb_all->choose(2));
     EXPECT_TRUE(r.cb_selected->press());
+    EXPECT_EQ(r.lb_all->selectedIndex(), 0);
+    EXPECT_TRUE(r.cb_selected->press());  // nothing selected: nothing moves
+    EXPECT_EQ(r.lb_selected->totalItems(), 1);
     // Back and forth: a district put back goes to the bottom of the list.
     EXPECT_TRUE(r.lb_selected->doubleClick(1));
     EXPECT_EQ(r.lb_all->itemText(3).left(4), "2302");
