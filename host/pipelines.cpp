@@ -1,5 +1,6 @@
 #include "host/pipelines.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "runtime/pipeline.h"
@@ -8,7 +9,7 @@
 namespace host {
 namespace {
 
-enum class Scope { District, DistrictYear, KeyYear };
+enum class Scope { District, DistrictYear, KeyYear, List };
 
 struct Row {
   QString names;    // the pipeline objects sharing this definition, blank-separated
@@ -17,6 +18,9 @@ struct Row {
   QString code;     // the code column whose first four characters are the district
   Scope scope;
   QString select;  // the source selection; `?` is the year where the scope has one
+  // A condition on a column of the same name in source and destination
+  // (the medium slot): the pipeline reads and replaces only those rows.
+  QString only = {};
 };
 
 // The source's district code, the owner of every row a pipeline writes.
@@ -44,6 +48,56 @@ Row copy(const char* names, const char* table, const char* code, const char* fro
 Row copy(const char* names, const char* table, const char* code, const char* from,
          const char* fromCode, const QStringList& cells, Scope scope = Scope::DistrictYear) {
   return copy(names, table, code, from, fromCode, cells, cells, scope);
+}
+
+// A copy of the rows of one medium slot.
+Row slotOf(Row row, int slot) {
+  row.only = QString("MedSlot = %1").arg(slot);
+  row.select += " And s." + row.only;
+  return row;
+}
+
+// Sums of source cells, one per destination cell: each term list added up,
+// an empty cell counting 0.
+QStringList sums(const QList<QStringList>& terms) {
+  QStringList out;
+  for (const QStringList& cells : terms) {
+    QStringList t;
+    for (const QString& c : cells) t << "Coalesce(s." + c + ", 0)";
+    out << t.join(" + ");
+  }
+  return out;
+}
+
+// A pipeline of aggregates: per school and year the sums of `terms` into
+// the cells `into`.
+Row totals(const char* names, const char* table, const char* from, const QStringList& into,
+           const QList<QStringList>& terms) {
+  return {names,
+          table,
+          "SchCd, Ac_Year, " + into.join(", "),
+          "SchCd",
+          Scope::DistrictYear,
+          "Select d.DistCd || s.SchCode, s.Ac_Year, " + sums(terms).join(", ") + " From " + from +
+              " s, Tavo2k_District d Where s.Ac_Year = ?"};
+}
+
+// The beneficiaries of each incentive kind and sex of one level, all groups.
+QList<QStringList> incentiveTerms(const char* level) {
+  using namespace velka::schema;
+  const QStringList cells = incentiveCells(level, "");
+  QList<QStringList> out;
+  for (int i = 0; i < cells.size(); i += 4) out << cells.mid(i, 4);
+  return out;
+}
+
+// A master code list: every code of the district's list; a code the state
+// has keeps its PreDefined flag.
+Row masterList(const velka::schema::MasterList& list) {
+  const QString stem = QString(list.velka).mid(6).toLower();
+  const QString columns = QString(list.id) + ", Item_Name, Sub_Category, PreDefined";
+  return {"p_velka_" + stem + "_2k6 p_velka_" + stem + "_2k6_Db", list.velka, columns, list.id,
+          Scope::List, "Select " + columns + " From " + list.tavo};
 }
 
 QStringList numbered(const char* pattern, int from, int to) {
@@ -169,6 +223,37 @@ const std::vector<Row>& rows() {
       copy("P_velka_examresult_2k6 P_velka_examresult_2k6_db", "VELKA_EXAMRESULT", "SchCd",
            "Tavo2K_EnrCentXam", "SchCode", examCells({10, 12}, "_"), examCells({10, 12}, ""),
            Scope::KeyYear),
+      copy("P_velka_pincentives", "VELKA_PINCENTIVES", "SchCd", "Tavo2K_Incentives", "SchCode",
+           incentiveCells("", "_"), incentiveCells("P", "")),
+      copy("P_velka_pincentives_2k6 P_velka_pincentives_2k6_db", "VELKA_PINCENTIVES", "SchCd",
+           "Tavo2K_Incentives", "SchCode", incentiveTotals("", "912", "_"),
+           incentiveTotals("P", "912", ""), Scope::KeyYear),
+      totals("P_velka_totpincentives P_velka_totpincentives_db", "VELKA_TOTPINCENTIVES",
+             "Tavo2K_Incentives", incentiveTotals("", "", "_"), incentiveTerms("P")),
+      copy("P_velka_uincentives", "VELKA_UINCENTIVES", "SchCd", "Tavo2K_Incentives", "SchCode",
+           incentiveCells("", "_"), incentiveCells("U", "")),
+      copy("P_velka_uincentives_2k6", "VELKA_UINCENTIVES", "SchCd", "Tavo2K_Incentives", "SchCode",
+           incentiveTotals("", "912", "_"), incentiveTotals("U", "912", ""), Scope::KeyYear),
+      totals("P_velka_totuincentives P_velka_totuincentives_db", "VELKA_TOTUINCENTIVES",
+             "Tavo2K_Incentives", incentiveTotals("", "", "_"), incentiveTerms("U")),
+      copy("P_velka_repeaters", "VELKA_REPEATERS", "SchCd", "Tavo2K_EnrolAge2", "SchCode",
+           repeaterCells(1, 8, "_"), repeaterCells(1, 8, "")),
+      copy("P_velka_repeaters_2k6 P_velka_repeaters_2k6_db", "VELKA_REPEATERS", "SchCd",
+           "Tavo2K_EnrolAge2", "SchCode", repeaterCells(9, 12, "_"), repeaterCells(9, 12, ""),
+           Scope::KeyYear),
+      copy("P_velka_enrolage", "VELKA_ENROLAGE", "SchCd", "Tavo2K_EnrolAge", "SchCode",
+           ageCells(1, 5)),
+      copy("P_velka_enrolage_2k6 P_velka_enrolage_2k6_db", "VELKA_ENROLAGE", "SchCd",
+           "Tavo2K_EnrolAge", "SchCode", ageCells(9, 12), Scope::KeyYear),
+      copy("P_velka_disability", "VELKA_DISABILITY", "SchCd", "Tavo2K_Disability", "SchCode",
+           disabilityCells("", "_"), disabilityCells("", "")),
+      copy("P_velka_disability_2k6 P_velka_disability_2k6_db", "VELKA_DISABILITY", "SchCd",
+           "Tavo2K_Disability", "SchCode", disabilityCells("912", "_"), disabilityCells("912", ""),
+           Scope::KeyYear),
+      totals("P_velka_totdisability P_velka_totdisability_db", "VELKA_TOTDISABILITY",
+             "Tavo2K_Disability", {"TOT_B", "TOT_G"},
+             {disabilityCells("", "").filter(QRegularExpression("B$")),
+              disabilityCells("", "").filter(QRegularExpression("G$"))}),
 
       // Village data of the year; a transferred village is still to compile.
       {"P_velka_vilmaster P_velka_vilmaster_db", "VELKA_VILMASTER",
@@ -185,6 +270,29 @@ const std::vector<Row>& rows() {
            QStringList{"SlNo", "NATURE"} + facilityCells()),
   };
   return all;
+}
+
+// The medium-of-instruction pipelines, one per medium slot and format, and
+// the master code lists.
+std::vector<Row> moreRows() {
+  using namespace velka::schema;
+  std::vector<Row> out;
+  for (int slot = 1; slot <= 7; ++slot) {
+    const QString n = QString::number(slot);
+    out.push_back(slotOf(copy(qPrintable("P_velka_enrmedinstr" + n), "VELKA_ENRMEDINSTR", "SchCd",
+                              "Tavo2K_EnrMedium", "SchCode",
+                              QStringList{"MedSlot", "MedInstr"} + mediumCells(1, 8, "_"),
+                              QStringList{"MedSlot", "MedInstr"} + mediumCells(1, 8, "")),
+                         slot));
+    out.push_back(slotOf(
+        copy(qPrintable("P_velka_enrmedinstr" + n + "_2k6 P_velka_enrmedinstr" + n + "_2k6_db"),
+             "VELKA_ENRMEDINSTR", "SchCd", "Tavo2K_EnrMedium", "SchCode",
+             QStringList{"MedSlot", "MedInstr"} + mediumCells(9, 12, "_"),
+             QStringList{"MedSlot", "MedInstr"} + mediumCells(9, 12, ""), Scope::KeyYear),
+        slot));
+  }
+  for (const MasterList& list : masterLists()) out.push_back(masterList(list));
+  return out;
 }
 
 rt::PipelineDef definition(const Row& row, const QString& name) {
@@ -209,16 +317,25 @@ rt::PipelineDef definition(const Row& row, const QString& name) {
       d.arguments = 1;
       d.mode = rt::db::WriteMode::Upsert;
       break;
+    case Scope::List:
+      // A code list is the state's as much as the district's: codes are
+      // added and renamed, never deleted, and the state's PreDefined flag
+      // of a code it has stays as it is.
+      d.mode = rt::db::WriteMode::Upsert;
+      d.insertOnly = QStringList{"PreDefined"};
+      break;
   }
+  if (!row.only.isEmpty() && !d.scope.isEmpty()) d.scope += " And " + row.only;
   return d;
 }
 
 }  // namespace
 
 void registerPipelines() {
-  for (const Row& row : rows())
-    for (const QString& name : row.names.split(' ', Qt::SkipEmptyParts))
-      rt::registerPipeline(definition(row, name));
+  for (const std::vector<Row>& table : {rows(), moreRows()})
+    for (const Row& row : table)
+      for (const QString& name : row.names.split(' ', Qt::SkipEmptyParts))
+        rt::registerPipeline(definition(row, name));
 }
 
 }  // namespace host

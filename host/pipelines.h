@@ -9,6 +9,10 @@
 //   KeyYear       nothing is deleted: rows of the year are updated by key
 //                 and missing ones inserted (the classes 9 to 12 twins,
 //                 which fill the rows their first writer wrote)
+//   List          a master code list, no year: codes are updated by key and
+//                 missing ones inserted, none is deleted, and an existing
+//                 code keeps its PreDefined flag
+// A medium-of-instruction pipeline reads and replaces one medium slot only.
 // VELKA codes are formed in the source selection: the district code
 // followed by the TAVO code.
 

@@ -93,7 +93,8 @@ class w_transfer : public rt::Window {
   int wf_transfer_village();
   void wf_check(const QString& atbl_name, int astatus, long long arows);
   void wf_transferlog(int aentity, int astatus);
-  void wf_transfer_masteritems();
+  // The number of master code lists that failed (0: every list arrived).
+  int wf_transfer_masteritems();
   void wf_create_tables_new();
   int wf_transfer_school_1();
 
@@ -126,9 +127,6 @@ class w_transfer : public rt::Window {
   // The school routine's population table at block, village and habitation
   // level, which the population command runs on its own as well.
   static const velka::Step& populationAllStep();
-  // Notes a table group this version does not transfer yet: the progress
-  // list says so, and the run is not reported as complete.
-  void notYetTransferred(const QString& group);
 
   // Handlers (public so that the routines and tests reach them by name).
   void cb_create_clicked();
@@ -144,14 +142,12 @@ class w_transfer : public rt::Window {
   void onClose() override;
 
  private:
-  // The outcome of the run in progress: which tables failed, and whether
-  // something was left untransferred.
+  // The outcome of the run in progress: which tables failed.
   struct RunOutcome {
     std::set<QString> failedChecks;  // status rows that must stay failed
     int failedTables = 0;
     bool groupIncomplete = false;    // the group in progress lost a table
-    QStringList notTransferred;
-    bool complete() const { return failedTables == 0 && notTransferred.isEmpty(); }
+    bool complete() const { return failedTables == 0; }
   };
   void noteFailure(const QString& table);
   void showElapsed(const QElapsedTimer& clock);

@@ -36,13 +36,6 @@ void w_transfer::noteFailure(const QString&) {
   run_.groupIncomplete = true;
 }
 
-void w_transfer::notYetTransferred(const QString& group) {
-  lb_1->addItem("\t" + group);
-  lb_1->addItem(group + " - not transferred by this version");
-  run_.notTransferred << group;
-  run_.groupIncomplete = true;
-}
-
 void w_transfer::showElapsed(const QElapsedTimer& clock) {
   st_time->setText(QString::number(clock.elapsed() / 1000.0, 'f', 1));
 }
@@ -185,7 +178,8 @@ void w_transfer::cb_create_clicked() {
   // waits for them, so that it says whether any of them failed.
   if (t_year <= QString("2008-09")) wf_transfer_school_1();
   wf_transferlog(2, run_.groupIncomplete ? 1 : 0);
-  if (cbx_import->isChecked() && g.newdcf) wf_transfer_masteritems();
+  // A master code list that failed makes the run one with errors.
+  if (cbx_import->isChecked() && g.newdcf) run_.failedTables += wf_transfer_masteritems();
   showElapsed(clock);
 
   run_.groupIncomplete = false;
@@ -207,6 +201,8 @@ void w_transfer::cb_create_clicked() {
     process(1, "Data transferred with errors");
   if (lb_yr->findItem(t_year) < 0) lb_yr->addItem(t_year);
 
+  // The 2009-format tables and the VELKA-to-VELKA derivation are called by
+  // name: until a library registers them the call says they are not there.
   const QString tdistcd = sle_distcd->text().trimmed();
   rt::app().call("f_transfer_school09", {t_year});
   rt::app().call("f_transfer_velka2velka", {t_year, tdistcd});
@@ -227,9 +223,7 @@ void w_transfer::cb_create_clicked() {
     velka::message("Transfer data", "Data transfer completed successfully. Total Pipelines : " +
                                         QString::number(g.pipecounter));
   } else {
-    QString failed = QString::number(run_.failedTables) + " table(s) failed";
-    if (!run_.notTransferred.isEmpty())
-      failed += "; not transferred by this version: " + run_.notTransferred.join(", ");
+    const QString failed = QString::number(run_.failedTables) + " table(s) failed";
     velka::message("Transfer data", "Data transfer completed with errors (" + failed +
                                         "). Total Pipelines : " + QString::number(g.pipecounter));
   }

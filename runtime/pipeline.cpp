@@ -46,6 +46,7 @@ db::WriteSpec writeSpec(const PipelineDef& def) {
   for (const QString& c : def.columns) layout.columns.push_back(c.toStdString());
   for (const QString& k : def.key) layout.key.push_back(k.toStdString());
   layout.mode = def.mode;
+  for (const QString& c : def.insertOnly) layout.insertOnly.push_back(c.toStdString());
   return layout;
 }
 

@@ -42,6 +42,8 @@ struct PipelineDef {
   QStringList columns; // destination columns, in the order of the select list
   QStringList key;     // identifying columns (required for Upsert)
   db::WriteMode mode = db::WriteMode::Insert;
+  // Upsert: columns written only into rows it inserts (see WriteSpec).
+  QStringList insertOnly;
   // Replace scope: the destination rows satisfying `scope` are deleted
   // before the rows are written. Its `?` take, in order, the values of the
   // one row that `scopeValues` (a query on the source; its own `?` take the

@@ -166,11 +166,11 @@ class QtUi : public UiService {
     return dialog.exec() == QDialog::Accepted ? 1 : 0;
   }
 
-  int sortDialog(const QStringList& columns, QString& spec) override {
+  int sortDialog(const QStringList& columns, QString& sortOrder) override {
     QDialog dialog;
     dialog.setWindowTitle("Specify Sort Columns");
     auto* form = new QFormLayout(&dialog);
-    const QStringList current = spec.split(',', Qt::SkipEmptyParts);
+    const QStringList current = sortOrder.split(',', Qt::SkipEmptyParts);
     const int keys = std::min<int>(4, std::max<int>(1, static_cast<int>(columns.size())));
     std::vector<std::pair<QComboBox*, QComboBox*>> rows;
     for (int k = 0; k < keys; ++k) {
@@ -202,7 +202,7 @@ class QtUi : public UiService {
     for (const auto& [column, order] : rows)
       if (column->currentIndex() > 0)
         chosen << column->currentText() + (order->currentIndex() == 1 ? " D" : " A");
-    spec = chosen.join(", ");
+    sortOrder = chosen.join(", ");
     return 1;
   }
 

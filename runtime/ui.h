@@ -67,10 +67,10 @@ class UiService {
   // prints that follow. 1 set, 0 cancelled.
   virtual int printerSetup() = 0;
 
-  // The sort dialog over `columns`. `spec` carries the sort in force in
+  // The sort dialog over `columns`. `order` carries the sort in force in
   // ("name A, other D") and the chosen one out. 1 chosen, 0 cancelled
-  // (spec unchanged).
-  virtual int sortDialog(const QStringList& columns, QString& spec) = 0;
+  // (order unchanged).
+  virtual int sortDialog(const QStringList& columns, QString& order) = 0;
   // The filter dialog: `expression` carries the filter in force in and the
   // one written out. 1 chosen, 0 cancelled (expression unchanged).
   virtual int filterDialog(const QStringList& columns, QString& expression) = 0;

@@ -104,9 +104,9 @@ int answer(std::deque<std::optional<QString>>& script, QString& value) {
 }
 }  // namespace
 
-int ScriptedUi::sortDialog(const QStringList&, QString& spec) {
-  sortDialogs << spec;
-  return answer(sorts, spec);
+int ScriptedUi::sortDialog(const QStringList&, QString& order) {
+  sortDialogs << order;
+  return answer(sorts, order);
 }
 
 int ScriptedUi::filterDialog(const QStringList&, QString& expression) {

@@ -75,7 +75,7 @@ class ScriptedUi : public UiService {
   int printDocument(QTextDocument& doc, const QString& jobName) override;
   int printPages(PrintJob& job, const QString& jobName) override;
   int printerSetup() override;
-  int sortDialog(const QStringList& columns, QString& spec) override;
+  int sortDialog(const QStringList& columns, QString& order) override;
   int filterDialog(const QStringList& columns, QString& expression) override;
   int run(const QString& commandLine) override;
   void responseWindowOpened(Window& w) override;

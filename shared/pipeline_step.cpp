@@ -24,8 +24,16 @@ void countRows(const StepWindow& w, const char* table, bool yearOnly, long long&
       QString("Select Count(*) From ") + table + (yearOnly ? " Where Ac_Year = ?" : "");
   std::vector<rt::db::Value> values;
   if (yearOnly) values.push_back(w.year);
-  long long n = tot_rows;
-  if (g().tran_sorcl->selectInto(sql, values, {n}) == 0) tot_rows = n;
+  long long n = 0;
+  rt::db::Transaction& sorcl = *g().tran_sorcl;
+  if (sorcl.selectInto(sql, values, {n}) == 0) {
+    tot_rows = n;
+    return;
+  }
+  tot_rows = 0;
+  const QString line = QString("Counting the rows of ") + table + " failed : " + sorcl.SQLErrText;
+  if (w.lb_1) w.lb_1->addItem(line);
+  if (w.log) w.log(line);
 }
 
 namespace {
@@ -70,6 +78,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
   rt::Pipe i_pipe;
   std::vector<char> succeeded(steps.size(), 0);
   std::vector<Started> started(steps.size());
+  bool groupFailed = false;
   StepsOutcome out;
 
   auto resetCounters = [&] {
@@ -92,6 +101,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
   auto start = [&](const Step& s, bool joinNext) {
     if ((s.flags & kCreateTablesFirst) && w.createTables) w.createTables();
     const bool counted = s.count != nullptr;
+    if (s.show == ShowCount::BeforeCount) showCount();
     if (counted) countRows(w, s.count, s.flags & kYearCount, tot_rows);
     if (s.show == ShowCount::Always || (s.show == ShowCount::IfCounted && counted)) showCount();
     if (s.reset == Reset::Before || s.reset == Reset::BeforeAndAfterSuccess) resetCounters();
@@ -136,6 +146,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     const char* name = pipelineName(s.names);
     w.st_written->setText(r.written);
     if (r.istart != 1) {
+      if (s.flags & kGroupFailure) groupFailed = true;
       if (!r.undone) {
         ++out.failures;
         if (w.failed) w.failed(s.check ? QString(s.check) : QString(name ? name : ""));
@@ -196,6 +207,10 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (s.twinOf > 0) continue;  // its first writer failed: neither writes
     if (s.after > 0 && !succeeded[s.after - 1]) continue;
     if (!gateHolds(s)) continue;
+    if (s.flags & kSummary) {
+      if (!groupFailed && s.listLabel) w.lb_1->addItem(successLine(s.listLabel));
+      continue;
+    }
 
     // A table that two pipelines fill is written as one unit: the second
     // starts right after the first, in its transaction, and a failure of

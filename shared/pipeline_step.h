@@ -63,7 +63,10 @@ struct PipeNames {
 };
 
 enum class Gate { Always, NewFormat };
-enum class ShowCount { IfCounted, Always, Never, AfterCheck };
+// When st_totrows shows tot_rows: after the step's count (only where it
+// takes one), always, never, after its success status row, or before its
+// count (so it shows the count taken before).
+enum class ShowCount { IfCounted, Always, Never, AfterCheck, BeforeCount };
 enum class Reset { Before, None, AfterNaming, BeforeAndAfterSuccess };
 enum class Record { Both, FailureOnly, SuccessOnly, None };
 
@@ -79,6 +82,9 @@ enum StepFlag : unsigned {
   kCreateTablesFirst = 1u << 8, // wf_create_tables_new before anything else
   kVisibleAfter = 1u << 9,      // dw_error made visible after the start
   kFixedProgress = 1u << 10,    // the progress text as given, without the pipeline numbers
+  kGroupFailure = 1u << 11,     // a failure marks the steps' group as failed
+  kSummary = 1u << 12,          // no pipeline: the list line (listLabel + the last counts)
+                                // when no kGroupFailure step has failed
 };
 
 struct Step {
@@ -120,8 +126,9 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
 const char* pipelineName(const PipeNames& names);
 
 // Counts the rows of `table` on tran_sorcl into `tot_rows`, only those whose
-// Ac_Year is the window's year when `yearOnly`. A count that fails leaves
-// `tot_rows` as it was: the routines go on with the last count taken.
+// Ac_Year is the window's year when `yearOnly`. A count that fails sets
+// `tot_rows` to 0 and puts the database's reason into the progress list
+// and the log, so no stage records a count that is not of its table.
 void countRows(const StepWindow& w, const char* table, bool yearOnly, long long& tot_rows);
 
 }  // namespace velka

@@ -66,6 +66,9 @@ struct WriteSpec {
   std::vector<std::string> columns;  // in the order rows are added
   std::vector<std::string> key;      // required for Upsert
   WriteMode mode = WriteMode::Insert;
+  // Upsert: columns written into a row it inserts and left as they are in
+  // a row that exists (a flag the destination keeps). Empty: none.
+  std::vector<std::string> insertOnly;
 };
 
 // Writes rows into one table inside the connection's open transaction.

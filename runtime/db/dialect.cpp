@@ -423,6 +423,11 @@ bool isKey(const WriteSpec& layout, const std::string& column) {
   return std::any_of(layout.key.begin(), layout.key.end(), [&](const std::string& k) { return sameName(k, column); });
 }
 
+bool isInsertOnly(const WriteSpec& layout, const std::string& column) {
+  return std::any_of(layout.insertOnly.begin(), layout.insertOnly.end(),
+                     [&](const std::string& k) { return sameName(k, column); });
+}
+
 std::string joined(const std::vector<std::string>& v) {
   std::string s;
   for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + v[i];
@@ -430,6 +435,10 @@ std::string joined(const std::vector<std::string>& v) {
 }
 
 }  // namespace
+
+bool updatesExisting(const WriteSpec& layout, const std::string& column) {
+  return !isKey(layout, column) && !isInsertOnly(layout, column);
+}
 
 Result checkWriteLayout(const WriteSpec& layout) {
   if (!isSafeName(layout.table)) return Result::failure("not a table name: " + layout.table);
@@ -455,7 +464,7 @@ std::string insertStatement(const WriteSpec& layout) {
 std::string conflictClause(const WriteSpec& layout) {
   std::string set;
   for (const std::string& c : layout.columns)
-    if (!isKey(layout, c)) set += (set.empty() ? "" : ", ") + c + " = excluded." + c;
+    if (updatesExisting(layout, c)) set += (set.empty() ? "" : ", ") + c + " = excluded." + c;
   return "ON CONFLICT (" + joined(layout.key) + ") " + (set.empty() ? "DO NOTHING" : "DO UPDATE SET " + set);
 }
 
@@ -466,7 +475,7 @@ std::string nameList(const std::vector<std::string>& names) { return joined(name
 std::string updateByKeyStatement(const WriteSpec& layout) {
   std::string set, where;
   for (const std::string& c : layout.columns)
-    if (!isKey(layout, c)) set += (set.empty() ? "" : ", ") + c + " = ?";
+    if (updatesExisting(layout, c)) set += (set.empty() ? "" : ", ") + c + " = ?";
   for (const std::string& k : layout.key) where += (where.empty() ? "" : " AND ") + k + " = ?";
   if (set.empty()) set = layout.key.front() + " = " + layout.key.front();
   return "UPDATE " + layout.table + " SET " + set + " WHERE " + where;

@@ -97,18 +97,21 @@ std::string dollarPlaceholders(std::string_view sql);
 Result checkWriteLayout(const WriteSpec& layout);
 // INSERT INTO t (c, ...) VALUES (?, ...)
 std::string insertStatement(const WriteSpec& layout);
-// ON CONFLICT (key) DO UPDATE SET c = excluded.c for every non-key column
-// (DO NOTHING when all columns are key).
+// ON CONFLICT (key) DO UPDATE SET c = excluded.c for every column an
+// existing row takes (DO NOTHING when there is none).
 std::string conflictClause(const WriteSpec& layout);
 // The insert followed by the conflict clause.
 std::string upsertStatement(const WriteSpec& layout);
 // "a, b, c"
 std::string nameList(const std::vector<std::string>& names);
-// UPDATE t SET c = ?, ... WHERE k = ? AND ... : values are the non-key
-// cells in column order, then the key cells in key order. When every column
-// is key it sets the first key to itself, so the row count still tells
-// whether the row exists.
+// UPDATE t SET c = ?, ... WHERE k = ? AND ... : values are the cells an
+// existing row takes in column order, then the key cells in key order. When
+// there is none it sets the first key to itself, so the row count still
+// tells whether the row exists.
 std::string updateByKeyStatement(const WriteSpec& layout);
+// Whether an Upsert updates `column` of an existing row: neither key nor
+// insert-only.
+bool updatesExisting(const WriteSpec& layout, const std::string& column);
 
 // A table or column name a writer may put into a statement text: letters,
 // digits, _ $ # and dots between parts, or one double-quoted name. Writers

@@ -132,9 +132,9 @@ void ReportDataWindow::setRedraw(bool on) {
   if (on) viewport()->update();
 }
 
-int ReportDataWindow::setSort(const std::optional<QString>& spec) {
-  QString text = spec.value_or(rows_.sortSpec());
-  if (!spec && ui().sortDialog(def_.columnNames(), text) != 1) return 0;
+int ReportDataWindow::setSort(const std::optional<QString>& order) {
+  QString text = order.value_or(rows_.sortText());
+  if (!order && ui().sortDialog(def_.columnNames(), text) != 1) return 0;
   if (const QString why = rows_.setSort(text); !why.isEmpty()) return fail("Sort: " + why);
   return 1;
 }

@@ -74,7 +74,7 @@ class ReportDataWindow : public QAbstractScrollArea {
   // operator writes that does not parse is shown in a message box saying
   // why, and the dialog comes back with it. sort() and filter() apply what
   // is stated, and lay the report out again.
-  int setSort(const std::optional<QString>& spec);
+  int setSort(const std::optional<QString>& order);
   int sort();
   int setFilter(const std::optional<QString>& expression);
   int filter();

@@ -46,9 +46,9 @@ void Rows::setRows(std::vector<Row> rows) {
   rebuild();
 }
 
-QString Rows::setSort(const QString& spec) {
+QString Rows::setSort(const QString& order) {
   std::vector<SortKey> keys;
-  for (const QString& part : spec.split(',', Qt::SkipEmptyParts)) {
+  for (const QString& part : order.split(',', Qt::SkipEmptyParts)) {
     const QStringList words = part.simplified().split(' ');
     if (words.isEmpty() || words[0].isEmpty()) continue;
     SortKey k;
@@ -73,7 +73,7 @@ QString Rows::setSort(const QString& spec) {
     keys.push_back(k);
   }
   sortStated_ = std::move(keys);
-  sortSpec_ = spec;
+  sortText_ = order;
   return {};
 }
 

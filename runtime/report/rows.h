@@ -50,8 +50,8 @@ class Rows {
   // "name [A|D], ..." (names without regard to case, or #n for the n-th
   // column; A ascending, the default, or D descending). "" on success; else
   // why the text cannot be used, and the stated sort is unchanged.
-  QString setSort(const QString& spec);
-  const QString& sortSpec() const { return sortSpec_; }
+  QString setSort(const QString& order);
+  const QString& sortText() const { return sortText_; }
   void sort();
   // A filter expression (expression.h); empty keeps every row. "" on
   // success; else why it does not parse, and the stated filter is
@@ -66,7 +66,7 @@ class Rows {
   std::vector<ColumnDef> columns_;
   std::vector<Row> all_;
   std::vector<int> view_;
-  QString sortSpec_;
+  QString sortText_;
   std::vector<SortKey> sortStated_, sortApplied_;
   Expression filter_, filterApplied_;
 };

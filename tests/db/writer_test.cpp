@@ -102,6 +102,28 @@ const std::vector<WriteCase> kWriteCases = {
        EXPECT_EQ(f.count("k = 3 AND s = 'C' AND n IS NULL"), 1) << "the last row of a key wins";
        EXPECT_EQ(f.count("k = 4 AND s = 'D'"), 1);
      }},
+    // A flag the destination keeps: written into new rows only.
+    {"UpsertLeavesInsertOnlyCellsOfExistingRows",
+     [](Writers& f) {
+       f.table();
+       ASSERT_EQ(f.t().execute("INSERT INTO w (k, s, n) VALUES (1, 'a', 1)"), 0) << f.err();
+       for (bool fast : {true, false}) {
+         WriteSpec spec{"w", {"k", "s", "n"}, {"k"}, WriteMode::Upsert, {"n"}};
+         auto w = fast ? f.t().connection()->bulkWriter(spec) : f.t().connection()->rowByRowWriter(spec);
+         ASSERT_EQ(w->begin().code, 0) << fast;
+         const std::vector<std::vector<Value>> rows =
+             fast ? std::vector<std::vector<Value>>{{1, "A", 0}, {2, "b", 0}}
+                  : std::vector<std::vector<Value>>{{1, "AA", 0}, {3, "c", 0}};
+         EXPECT_TRUE(Writers::addAll(*w, rows).empty());
+         const rt::db::Result r = w->finish();
+         ASSERT_EQ(r.code, 0) << r.text;
+       }
+       ASSERT_EQ(f.t().commit(), 0) << f.err();
+       EXPECT_EQ(f.count(), 3);
+       EXPECT_EQ(f.count("k = 1 AND s = 'AA' AND n = 1"), 1) << "the existing row keeps its flag";
+       EXPECT_EQ(f.count("k = 2 AND s = 'b' AND n = 0"), 1);
+       EXPECT_EQ(f.count("k = 3 AND s = 'c' AND n = 0"), 1);
+     }},
     {"RefusedRowIsFoundAndTheRestKept",
      [](Writers& f) {
        f.table();

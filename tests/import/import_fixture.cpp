@@ -132,7 +132,8 @@ void ImportFixture::transfer(dataload::w_transfer& t, const QString& year,
   ASSERT_TRUE(t.cb_create->press());
 }
 
-void ImportFixture::writeExport(const QString& district, const QString& state, int schools) {
+void ImportFixture::writeExport(const QString& district, const QString& state, int schools,
+                                const QStringList& years) {
   QFile::remove(exportFile());
   QFile::remove(exportFile() + "-wal");
   QFile::remove(exportFile() + "-shm");
@@ -141,6 +142,7 @@ void ImportFixture::writeExport(const QString& district, const QString& state, i
   o.district = district;
   o.state = state;
   o.schools = schools;
+  if (!years.isEmpty()) o.years = years;
   ASSERT_EQ(sample::writeTavo(*t, o), 0) << t->SQLErrText.toStdString();
 }
 

@@ -56,8 +56,10 @@ class ImportFixture : public ::testing::Test {
   // Every value of the first column, in the order the query gives them.
   QStringList listVelka(const QString& sql, const std::vector<rt::db::Value>& values = {}) const;
 
-  // Rewrites the export with the district and state names given.
-  void writeExport(const QString& district, const QString& state, int schools = 20);
+  // Rewrites the export with the district and state names given (and the
+  // sample's years when `years` is empty).
+  void writeExport(const QString& district, const QString& state, int schools = 20,
+                   const QStringList& years = {});
 
   // Goes through the district match of the sample district (found path)
   // and Proceed, then runs `script` in the transfer window once its set-up

@@ -98,12 +98,48 @@ const StepCase kCases[] = {
       "list List - 2 / 40 rows"},
      {},
      "7"},
-    {"FailedCountKeepsTheLastCount",
+    // Fault mended: a failed count says why and counts nothing, rather than
+    // record the last count taken, which is of another table.
+    {"FailedCountSaysWhyAndCountsNothing",
      {with(step(), [](Step& s) { s.count = "No_Such_Table"; })},
-     {"start Moving : 6/75", "check STEP_CHECK 0 40 shown 40", "log Log - 2 / 40 rows",
-      "list List - 2 / 40 rows"},
+     {"list Counting the rows of No_Such_Table failed : no such table: No_Such_Table",
+      "log Counting the rows of No_Such_Table failed : no such table: No_Such_Table",
+      "start Moving : 6/75", "check STEP_CHECK 0 0 shown 0", "log Log - 2 / 0 rows",
+      "list List - 2 / 0 rows"},
+     {},
+     "0"},
+    // Older-format stages 16 and 23: the count shown is the one taken before.
+    {"CountShownBeforeItIsTaken",
+     {with(step(),
+           [](Step& s) {
+             s.count = "Tavo2K_Block";
+             s.show = ShowCount::BeforeCount;
+           })},
+     {"start Moving : 6/75", "check STEP_CHECK 0 2 shown 40", "log Log - 2 / 2 rows",
+      "list List - 2 / 2 rows"},
      {},
      "40"},
+    // The incentive summary: a list line of the last counts, unless a step
+    // of its group failed; a failure outside the group does not matter.
+    {"SummaryLineAfterTheGroupSucceeded",
+     {with(step(), [](Step& s) { s.flags = velka::kGroupFailure; }),
+      with(step(kFails), [](Step& s) { s.check = nullptr; }),
+      Step{.listLabel = "Summary - ", .flags = velka::kSummary}},
+     {"start Moving : 6/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows", "start Moving : 7/75", "failed p_step_missing",
+      "list Blocks - Error", "list Reason : " WHY, "log Blocks - Error : " WHY,
+      "list Summary - 0 / 40 rows"},
+     {"Not moved"},
+     "7"},
+    {"NoSummaryLineAfterAFailureInTheGroup",
+     {with(step(kFails), [](Step& s) { s.flags = velka::kGroupFailure; }), step(),
+      Step{.listLabel = "Summary - ", .flags = velka::kSummary}},
+     {"start Moving : 6/75", "failed STEP_CHECK", "check STEP_CHECK 1 40 shown 7",
+      "list Blocks - Error", "list Reason : " WHY, "log Blocks - Error : " WHY,
+      "start Moving : 7/75", "check STEP_CHECK 0 40 shown 7", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows"},
+     {"Not moved"},
+     "7"},
     // Older-format stage 3: the count is shown after its status row.
     {"CountShownAfterTheStatusRow",
      {with(step(),

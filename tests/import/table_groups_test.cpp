@@ -11,6 +11,7 @@
 #include "runtime/app.h"
 #include "runtime/pipeline.h"
 #include "shared/globals.h"
+#include "shared/schema.h"
 #include "tests/import/import_fixture.h"
 
 namespace velka::test {
@@ -149,7 +150,8 @@ TEST_P(TableGroups, SchoolDataOfTheNewerFormatArriveUnderVelkaCodes) {
   }
   openTransfer([&](w_transfer& t) {
     transfer(t, "2010-11");
-    EXPECT_EQ(group(t, "School data"), listLines);
+    // The master code lists follow without a header of their own.
+    EXPECT_EQ(group(t, "School data").mid(0, listLines.size()), listLines);
     const QStringList log = logLines(t);
     const int first = log.indexOf(logged[0]);
     ASSERT_GT(first, 0);
@@ -265,7 +267,7 @@ TEST_P(TableGroups, FailedSchoolTableIsReportedAndTheRoutineGoesOn) {
   openTransfer([&](w_transfer& t) {
     transfer(t, "2010-11");
     const QStringList lines = group(t, "School data");
-    ASSERT_EQ(lines.size(), 14) << lines.join(" | ").toStdString();
+    ASSERT_EQ(lines.size(), 14 + 13) << lines.join(" | ").toStdString();  // and the master lists
     EXPECT_EQ(lines[3], "15 : Population data - Error");
     // The database's reason, in the progress list and the log file.
     EXPECT_TRUE(lines[4].startsWith("15 : Reason : ")) << lines[4].toStdString();
@@ -357,66 +359,164 @@ TEST_P(TableGroups, PopulationCommandReportsTheRowsOfItsOwnSource) {
 
 // ---- Older-format school data (years up to 2008-09) -------------------
 
-TEST_P(TableGroups, OlderYearMovesEnrolmentAndExaminationResults) {
-  const long long enrolled = sourceCount("Tavo2K_EnrCentXam", "2008-09");
-  openTransfer([&](w_transfer& t) {
-    transfer(t, "2008-09");
-    const QStringList all = t.lb_1->items();
-    const int last = all.indexOf("24 : PopDropByAge data (B/V/H Level)- " +
-                                 rows(kPopulationRows, kPopulationRows));
-    ASSERT_GT(last, 0) << all.join(" | ").toStdString();
-    EXPECT_EQ(
-        all.mid(last + 1, 13),
-        (QStringList{"Enrolment data - " + rows(kSchools, enrolled),
-                     "Enrolment data (Aggregates) - " + rows(kSchools, enrolled),
-                     "Enrolment data (Class 9 - 12)- " + rows(kSchools, enrolled),
-                     "Examination result data - " + rows(kSchools, enrolled),
-                     "Exam result data (Class 9 - 12) - " + rows(kSchools, enrolled),
-                     "\tIncentives", "Incentives - not transferred by this version", "\tRepeaters",
-                     "Repeaters - not transferred by this version", "\tEnrolment by age",
-                     "Enrolment by age - not transferred by this version",
-                     "\tEnrolment by medium of instruction and disability",
-                     "Enrolment by medium of instruction and disability - not transferred by this "
-                     "version"}));
-    const QStringList log = logLines(t);
-    const int first = log.indexOf("Enrolment data - " + rows(kSchools, enrolled));
-    ASSERT_GT(first, 0);
-    EXPECT_EQ(log.mid(first, 6),
-              (QStringList{"Enrolment data - " + rows(kSchools, enrolled),
-                           "Enrolment data (Aggregates) - " + rows(kSchools, enrolled),
-                           "Enrolment data (Class 9-12) - " + rows(kSchools, enrolled),
-                           "Examination Result data - " + rows(kSchools, enrolled),
-                           "Exam Result data (Class 9 - 12) - " + rows(kSchools, enrolled), ""}));
-    // The stages still to come keep the run from being reported complete.
-    EXPECT_TRUE(
-        ui->last().text.startsWith("Data transfer completed with errors (0 table(s) failed"));
+// The older-format stages' success lines: log-file label, list label, and
+// which rows they report as written (a medium slot's, or one per school).
+struct OlderStage {
+  const char *log, *list;
+  bool newerOnly;
+  int slot = 0;  // 0: one row per school
+};
+const OlderStage kOlderStages[] = {
+    {"Enrolment data - ", "Enrolment data - ", false},
+    {"Enrolment data (Aggregates) - ", "Enrolment data (Aggregates) - ", false},
+    {"Enrolment data (Class 9-12) - ", "Enrolment data (Class 9 - 12)- ", true},
+    {"Examination Result data - ", "Examination result data - ", false},
+    {"Exam Result data (Class 9 - 12) - ", "Exam result data (Class 9 - 12) - ", true},
+    {"Primary Incentives data - ", "Primary Incentives data - ", false},
+    {"Primary Incentives (Aggregate) data - ", "Pr. Incentives (Aggregate) data - ", false},
+    {"Primary Incentives (9 - 12) data - ", "Pr. Incentives (9-12) data - ", true},
+    {"Upper Primary Incentives data - ", "Up. Pr. Incentives data - ", false},
+    {"Upper Primary Incentives (Aggregate) data - ", "Up. Pr. Incentives (Aggreate) data - ",
+     false},
+    {nullptr, "Incentives data - ", false},  // the summary, in the list only
+    {"Upper Primary Incentives (9 - 12) data - ", "Up. Pr. Incentives (9 - 12) data - ", true},
+    {"Repeaters data - ", "Repeaters data - ", false},
+    {"Repeaters (9 - 12) data - ", "Repeaters (9 - 12) data - ", true},
+    {"Enrolment by Age data - ", "Enrolment by age data - ", false},
+    {"Enrolment by Age (9 - 12) data - ", "Enrolment by age (9 - 12) data - ", true},
+    {"Mediuim of Instr. data 1 - ", "Medium of Instr. data 1 - ", false, 1},
+    {"Mediuim of Instr. data 2 - ", "Medium of Instr. data 2 - ", false, 2},
+    {"Mediuim of Instr. data 3 - ", "Medium of Instr. data 3 - ", false, 3},
+    {"Mediuim of Instr. data 4 - ", "Medium of Instr. data 4 - ", false, 4},
+    {"Mediuim of Instr. data 5 - ", "Medium of Instr. data 5 - ", false, 5},
+    {"Mediuim of Instr. data 6 - ", "Medium of Instr. data 6 - ", false, 6},
+    {"Mediuim of Instr. data 7 - ", "Medium of Instr. data 7 - ", false, 7},
+    {"Medium of Instr. 1 (9 - 12)- ", "Medium of Instr. 1 (9 - 12)- ", true, 1},
+    {"Medium of Instr. 2 (9 - 12)- ", "Medium of Instr. 2 (9 - 12) - ", true, 2},
+    {"Medium of Instr. 3 (9 - 12)- ", "Medium of Instr. 3 (9 - 12) - ", true, 3},
+    {"Medium of Instr. 4 (9 - 12)- ", "Medium of Instr. 4 (9 - 12) - ", true, 4},
+    {"Medium of Instr. 5 (9 - 12)- ", "Medium of Instr. 5 (9 - 12) - ", true, 5},
+    {"Medium of Instr. 6 (9 - 12)- ", "Medium of Instr. 6 (9 - 12) - ", true, 6},
+    {"Medium of Instr. 7 (9 - 12)- ", "Medium of Instr. 7 (9 - 12) - ", true, 7},
+    {"Children with Disability - ", "Children with Disability - ", false},
+    {"Children with Disability (Aggregate) - ", "Children with disability data (Aggregate) - ",
+     false},
+    {"Children with Disability (9 - 12) - ", "Disability (9 - 12) data - ", true},
+};
 
-    transfer(t, "2010-11");
-    EXPECT_FALSE(t.lb_1->items().contains("\tIncentives"));
-    EXPECT_TRUE(t.lb_1->items().filter("Enrolment data").isEmpty());
-  });
-  const QString n = QString::number(kSchools), e = QString::number(enrolled);
-  EXPECT_EQ(statusRows("2008-09", {"VELKA_ENROLMENT", "VELKA_TOTENROLMENT", "VELKA_EXAMRESULT"}),
-            (QStringList{"VELKA_ENROLMENT/0/" + e + "/" + n, "VELKA_TOTENROLMENT/0/" + e + "/" + n,
-                         "VELKA_EXAMRESULT/0/" + e + "/" + n}));
-  EXPECT_EQ(
-      readVelka("Select Status From VELKA_TRANSFERLOG Where Entity = 2 And Ac_Year = '2008-09'"),
-      "1");
-  // One row per school and year holds classes 1 to 8 and 9 to 12.
-  EXPECT_EQ(count("VELKA_ENROLMENT",
-                  "Ac_Year = '2008-09' And Length(SchCd) = 11 And Substr(SchCd, 1, 4) = '2301'"),
-            n);
-  EXPECT_EQ(
-      readVelka(
-          "Select Sum(C1_SEC) || '/' || Sum(C10_SEC) || '/' || Sum(C12_OG) From VELKA_ENROLMENT"),
-      source("Select Sum(C1Sec) || '/' || Sum(C10Sec) || '/' || Sum(C12OG) From Tavo2K_EnrCentXam "
-             "Where Ac_Year = '2008-09'"));
-  EXPECT_EQ(readVelka("Select Sum(C3_TOTG) From VELKA_TOTENROLMENT"),
-            source("Select Sum(C3GG + C3CG + C3TG + C3OG) From Tavo2K_EnrCentXam Where Ac_Year = "
-                   "'2008-09'"));
-  EXPECT_EQ(readVelka("Select Sum(C8_PASSB) || '/' || Sum(C12_APPG) From VELKA_EXAMRESULT"),
-            source("Select Sum(C8PASSB) || '/' || Sum(C12APPG) From Tavo2K_EnrCentXam Where "
-                   "Ac_Year = '2008-09'"));
+// What a VELKA table holds after the transfer, against its source: the same
+// sums (classes 9 to 12 only in the newer format).
+struct OlderSum {
+  const char *table, *velka, *tavo, *from;
+  bool newerOnly = false;
+};
+const OlderSum kOlderSums[] = {
+    {"VELKA_ENROLMENT", "Sum(C1_SEC) || '/' || Sum(C8_OG)", "Sum(C1Sec) || '/' || Sum(C8OG)",
+     "Tavo2K_EnrCentXam"},
+    {"VELKA_ENROLMENT", "Sum(C10_SEC) || '/' || Sum(C12_OG)", "Sum(C10Sec) || '/' || Sum(C12OG)",
+     "Tavo2K_EnrCentXam", true},
+    {"VELKA_TOTENROLMENT", "Sum(C3_TOTG)", "Sum(C3GG + C3CG + C3TG + C3OG)", "Tavo2K_EnrCentXam"},
+    {"VELKA_EXAMRESULT", "Sum(C8_PASSB)", "Sum(C8PASSB)", "Tavo2K_EnrCentXam"},
+    {"VELKA_EXAMRESULT", "Sum(C12_APPG)", "Sum(C12APPG)", "Tavo2K_EnrCentXam", true},
+    {"VELKA_PINCENTIVES", "Sum(TXT_GB) || '/' || Sum(OTH_OG)", "Sum(PTXTGB) || '/' || Sum(POTHOG)",
+     "Tavo2K_Incentives"},
+    {"VELKA_PINCENTIVES", "Sum(ATT912_G)", "Sum(PATT912G)", "Tavo2K_Incentives", true},
+    {"VELKA_TOTPINCENTIVES", "Sum(UNI_G)", "Sum(PUNIGG + PUNICG + PUNITG + PUNIOG)",
+     "Tavo2K_Incentives"},
+    {"VELKA_UINCENTIVES", "Sum(TXT_TB)", "Sum(UTXTTB)", "Tavo2K_Incentives"},
+    {"VELKA_UINCENTIVES", "Sum(OTH912_B)", "Sum(UOTH912B)", "Tavo2K_Incentives", true},
+    {"VELKA_TOTUINCENTIVES", "Sum(ATT_B)", "Sum(UATTGB + UATTCB + UATTTB + UATTOB)",
+     "Tavo2K_Incentives"},
+    {"VELKA_REPEATERS", "Sum(C3_FAILG) || '/' || Sum(C5_READB)",
+     "Sum(C3FAILG) || '/' || Sum(C5READB)", "Tavo2K_EnrolAge2"},
+    {"VELKA_REPEATERS", "Sum(C10_ABSB)", "Sum(C10ABSB)", "Tavo2K_EnrolAge2", true},
+    {"VELKA_ENROLAGE", "Sum(C1_6B) || '/' || Sum(C5_10G)", "Sum(C1_6B) || '/' || Sum(C5_10G)",
+     "Tavo2K_EnrolAge"},
+    {"VELKA_ENROLAGE", "Sum(C12_17G)", "Sum(C12_17G)", "Tavo2K_EnrolAge", true},
+    {"VELKA_ENRMEDINSTR", "Sum(C1_B) || '/' || Sum(MedInstr * MedSlot)",
+     "Sum(C1B) || '/' || Sum(MedInstr * MedSlot)", "Tavo2K_EnrMedium"},
+    {"VELKA_ENRMEDINSTR", "Sum(C12_G)", "Sum(C12G)", "Tavo2K_EnrMedium", true},
+    {"VELKA_DISABILITY", "Sum(VI_B) || '/' || Sum(OT_G)", "Sum(VIB) || '/' || Sum(OTG)",
+     "Tavo2K_Disability"},
+    {"VELKA_DISABILITY", "Sum(HI912_G)", "Sum(HI912G)", "Tavo2K_Disability", true},
+    {"VELKA_TOTDISABILITY", "Sum(TOT_G)", "Sum(VIG + HIG + SIG + OHG + MRG + OTG)",
+     "Tavo2K_Disability"},
+};
+
+// A year before "2008-09" in each data format, the second run replacing the
+// first: every older-format table arrives, one row per school and year (per
+// medium slot for the medium of instruction), and the run is complete.
+TEST_P(TableGroups, OlderYearMovesEveryOlderFormatTableInEitherFormat) {
+  const QString year = "2007-08";
+  writeExport("EASTVALE", "EASTLAND", kSchools, {"2010-11", year});
+  auto slotRows = [&](int slot) {
+    return source("Select Count(*) From Tavo2K_EnrMedium Where Ac_Year = '2007-08' And MedSlot = " +
+                  QString::number(slot))
+        .toLongLong();
+  };
+  ASSERT_GT(slotRows(2), 0);
+  ASSERT_GT(slotRows(5), 0);
+  for (const bool newer : {true, false}) {
+    SCOPED_TRACE(newer ? "newer format" : "older format");
+    QStringList listed, logged;
+    for (const OlderStage& s : kOlderStages) {
+      if (s.newerOnly && !newer) continue;
+      const QString line = rows(s.slot ? slotRows(s.slot) : kSchools, kSchools);
+      listed << s.list + line;
+      if (s.log) logged << s.log + line;
+    }
+    openTransfer([&](w_transfer& t) {
+      if (!newer) {
+        ASSERT_TRUE(t.ddlb_dcf->choose(1));
+      }
+      transfer(t, year, newer ? std::initializer_list<int>{1} : std::initializer_list<int>{1, 1});
+      const QStringList all = t.lb_1->items();
+      const int first = all.indexOf(listed[0]);
+      ASSERT_GT(first, 0) << all.join(" | ").toStdString();
+      EXPECT_EQ(all.mid(first, listed.size()), listed);
+      EXPECT_TRUE(all.filter("not transferred").isEmpty());
+      const QStringList log = logLines(t);  // the day's file: this run is the last
+      const int firstLogged = log.lastIndexOf(logged[0]);
+      ASSERT_GT(firstLogged, 0);
+      EXPECT_EQ(log.mid(firstLogged, logged.size()), logged);
+      // 11 code tables and 13 school tables, the 32 stages, the 13 master
+      // lists and 5 village tables; in the older format 7, 6, 18, none, 5.
+      EXPECT_EQ(ui->last().text, QString("Data transfer completed successfully. Total Pipelines : ") +
+                                     (newer ? "74" : "36"));
+    });
+    const QString n = QString::number(kSchools);
+    for (const char* table :
+         {"VELKA_ENROLMENT", "VELKA_TOTENROLMENT", "VELKA_EXAMRESULT", "VELKA_PINCENTIVES",
+          "VELKA_TOTPINCENTIVES", "VELKA_UINCENTIVES", "VELKA_TOTUINCENTIVES", "VELKA_REPEATERS",
+          "VELKA_ENROLAGE", "VELKA_ENRMEDINSTR", "VELKA_DISABILITY", "VELKA_TOTDISABILITY"}) {
+      // The medium of instruction's row written last is slot 7's.
+      const QString written =
+          QString(table) == "VELKA_ENRMEDINSTR" ? QString::number(slotRows(7)) : n;
+      EXPECT_EQ(statusRows(year, {table}),
+                QStringList{QString(table) + "/0/" + n + "/" + written});
+      const QString rowsOfTheYear =
+          QString(table) == "VELKA_ENRMEDINSTR"
+              ? QString::number(sourceCount("Tavo2K_EnrMedium", year))
+              : n;
+      EXPECT_EQ(count(table, "Ac_Year = '2007-08' And Substr(SchCd, 1, 4) = '2301'"),
+                rowsOfTheYear)
+          << table;
+    }
+    for (const OlderSum& sum : kOlderSums) {
+      const QString velka =
+          readVelka(QString("Select ") + sum.velka + " From " + sum.table + " Where Ac_Year = ?",
+                    {year});
+      if (sum.newerOnly && !newer) {
+        EXPECT_EQ(velka, "") << sum.table << " " << sum.velka;  // the cells stay empty
+        continue;
+      }
+      EXPECT_EQ(velka, source(QString("Select ") + sum.tavo + " From " + sum.from +
+                              " Where Ac_Year = '2007-08'"))
+          << sum.table << " " << sum.velka;
+    }
+    EXPECT_EQ(count("VELKA_CHECK", "Status <> 0"), "0");
+    EXPECT_EQ(count("VELKA_TRANSFERLOG", "Status <> 0"), "0");
+  }
 }
 
 TEST_P(TableGroups, OlderYearInTheOlderFormatRunsStagesOneTwoAndFour) {
@@ -479,6 +579,15 @@ const TwinBreak kTwinBreaks[] = {
     {"Enrolment", "2008-09", "VELKA_ENROLMENT",
      "Update Tavo2K_EnrCentXam Set C1Sec = C1Sec + 1; "
      "Alter Table Tavo2K_EnrCentXam Rename Column C12OG To C12Other",
+     nullptr},
+    // The incentives and the disability of the older format likewise.
+    {"PrimaryIncentives", "2008-09", "VELKA_PINCENTIVES",
+     "Update Tavo2K_Incentives Set PTXTGB = PTXTGB + 1; "
+     "Alter Table Tavo2K_Incentives Rename Column PATT912G To PATT912Girls",
+     nullptr},
+    {"Disability", "2008-09", "VELKA_DISABILITY",
+     "Update Tavo2K_Disability Set VIB = VIB + 1; "
+     "Alter Table Tavo2K_Disability Rename Column HI912G To HI912Girls",
      nullptr},
 };
 
@@ -612,6 +721,71 @@ TEST_P(TableGroups, FailedTableKeepsItsRefusedRowsAndTheLogSaysWhy) {
   EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = 'VELKA_TEACHER'"), "1");
 }
 
+// Fault mended: stage 18 failing in the middle of the first medium-of-
+// instruction chain records the chain's status row as failed, and the second
+// chain running through later in the run leaves it so.
+TEST_P(TableGroups, FailureInTheMiddleOfAMediumChainLeavesItsStatusRowFailed) {
+  breakPipeline("P_velka_enrmedinstr3");
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2008-09");
+    const QStringList media = t.lb_1->items().filter(QRegularExpression("^Medium of [Ii]nstr"));
+    ASSERT_EQ(media.size(), 2 + 7) << media.join(" | ").toStdString();
+    EXPECT_TRUE(media[0].startsWith("Medium of Instr. data 1 - "));
+    EXPECT_TRUE(media[1].startsWith("Medium of Instr. data 2 - "));
+    EXPECT_TRUE(media[2].startsWith("Medium of Instr. 1 (9 - 12)- "));
+    EXPECT_TRUE(media[8].startsWith("Medium of Instr. 7 (9 - 12) - "));
+    EXPECT_EQ(ui->texts().filter("Error in transferring"),
+              QStringList{"Error in transferring 'ENROLMENT BY MEDIUM 3' data  "});
+    EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"));
+  });
+  EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = 'VELKA_ENRMEDINSTR'"), "1");
+  EXPECT_EQ(count("VELKA_CHECK", "Status <> 0"), "1");
+  // Classes 1 to 8 of slots 1 and 2 arrived, those of the later slots did
+  // not; classes 9 to 12 of every slot did.
+  EXPECT_EQ(count("VELKA_ENRMEDINSTR", "MedSlot > 2 And C1_B Is Not Null"), "0");
+  EXPECT_EQ(count("VELKA_ENRMEDINSTR", "C12_G Is Null"), "0");
+}
+
+// ---- Master code lists -------------------------------------------------
+
+// The lists arrive whole, with their lines in both list boxes and the log;
+// a second transfer renames the district's codes, adds none twice, and
+// leaves a code the state added by hand, and the PreDefined flag the state
+// set, as they are.
+TEST_P(TableGroups, MasterListsAgainKeepTheStatesCodesAndFlags) {
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    EXPECT_EQ(t.st_time->text().isEmpty(), false);
+    const QStringList messages = t.lb_msg->items();
+    ASSERT_EQ(messages.size(), 13);
+    EXPECT_EQ(messages[0], "School Categories\tRead : 6\tWritten : 6");
+    EXPECT_EQ(messages[12], "Subjects Taught\tRead : 9\tWritten : 9");
+    EXPECT_TRUE(t.lb_1->items().contains("31 : Water Sources - 6 / 6 rows"));
+    EXPECT_TRUE(logLines(t).contains("Medium of Instr. - 14 / 14 rows"));
+  });
+  EXPECT_EQ(listVelka("Select MedInstr_Id From VELKA_MEDINSTR Where MedInstr_Id > 12 Order By 1"),
+            (QStringList{"98", "99"}));
+  runVelka("Insert Into VELKA_WATER (Water_Id, Item_Name, Sub_Category, PreDefined) "
+           "Values (6, 'Rain water tank', 0, 1)");
+  runVelka("Update VELKA_WATER Set PreDefined = 1 Where Water_Id = 3");
+  runVelka("Update VELKA_WATER Set Item_Name = 'Open well' Where Water_Id = 2");
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11", {1, 1});
+    EXPECT_EQ(t.lb_msg->items().filter("Error"), QStringList{});
+    EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed successfully"));
+  });
+  EXPECT_EQ(listVelka("Select Water_Id || '/' || Item_Name || '/' || Coalesce(PreDefined, -1) "
+                      "From VELKA_WATER Order By Water_Id"),
+            (QStringList{"1/Hand pump/0", "2/Well/0", "3/Tap water/1", "4/Others/0", "5/None/0",
+                         "6/Rain water tank/1", "9/Not given/0"}));
+  for (const auto& list : schema::masterLists()) {
+    const long long added = QString(list.velka) == "VELKA_WATER" ? 1 : 0;
+    EXPECT_EQ(count(list.velka).toLongLong(),
+              source(QString("Select Count(*) From ") + list.tavo).toLongLong() + added)
+        << list.velka;
+  }
+}
+
 // ---- Village data -------------------------------------------------------
 
 TEST_P(TableGroups, VillageDataArriveWithListLinesAndStatusRowsOnly) {
@@ -652,7 +826,8 @@ TEST_P(TableGroups, VillageDataArriveWithListLinesAndStatusRowsOnly) {
 VELKA_ON_EITHER_VELKA(TableGroups);
 
 // A village table that fails ends the routine: no later table is tried,
-// and the run ends as failed.
+// and the run ends as failed. The village pipelines follow the code tables'
+// 11, the school data's 13 and the master code lists' 13.
 struct VillageBreak {
   const char* name;
   const char* pipeline;  // broken (the export source's name)
@@ -666,16 +841,16 @@ const VillageBreak kVillageBreaks[] = {
     {"Household",
      "P_velka_vilhhld_Db",
      "Error in transferring 'HOUSEHOLD SURVEY' data",
-     {"25 : Village Master data - 4 / 4 rows", "26 : Village Household data - Error",
-      "26 : Reason : no such table: No_Such_Table"},
+     {"38 : Village Master data - 4 / 4 rows", "39 : Village Household data - Error",
+      "39 : Reason : no such table: No_Such_Table"},
      {"VELKA_VILHHLD/1", "VELKA_VILMASTER/0"}},
     // The pre-primary table has no list line of its own, on success or
     // failure; its failure's reason has one.
     {"PrePrimary",
      "P_velka_vilppf",
      "Error in transferring 'PRE-PRIMARY EDUCATION' data",
-     {"25 : Village Master data - 4 / 4 rows", "26 : Village Household data - 4 / 4 rows",
-      "27 : Village Institute data - 4 / 4 rows", "28 : Reason : no such table: No_Such_Table"},
+     {"38 : Village Master data - 4 / 4 rows", "39 : Village Household data - 4 / 4 rows",
+      "40 : Village Institute data - 4 / 4 rows", "41 : Reason : no such table: No_Such_Table"},
      {"VELKA_VILHHLD/0", "VELKA_VILINST/0", "VELKA_VILMASTER/0", "VELKA_VILPPF/1"}},
 };
 
@@ -756,8 +931,36 @@ const NameCase kNameCases[] = {
     {"NewerServerExamResults9To12", true, true, "2008-09", "P_velka_examresult_2k6",
      "Examination result data - Error", "Error in transferring 'EXAM RESULT' (9 - 12) data  ",
      "VELKA_EXAMRESULT"},
+    {"OlderExportPrimaryIncentiveAggregates", false, false, "2008-09", "P_velka_totpincentives_db",
+     "Incentives data - Error", "Error in transferring 'PRIMARY INCENTIVES AGGREGATES' data  ",
+     "VELKA_TOTPINCENTIVES"},
+    {"NewerExportUpperIncentives9To12", true, false, "2008-09", "P_velka_uincentives_2k6", nullptr,
+     "Error in transferring 'UPPER PRIMARY INCENTIVES' (9 - 12) data  ", "VELKA_UINCENTIVES"},
+    {"NewerServerRepeaters9To12", true, true, "2008-09", "P_velka_repeaters_2k6",
+     "Repeaters data - Error", "Error in transferring 'REPEATERS' (9 - 12) data  ",
+     "VELKA_REPEATERS"},
+    {"NewerExportAgeGrades9To12", true, false, "2008-09", "P_velka_enrolage_2k6_db",
+     "Enrolment by age data - Error", "Error in transferring 'ENROLMENT BY AGE (9-12)' data  ",
+     "VELKA_ENROLAGE"},
+    // Fault mended: a stage in the middle of a medium-of-instruction chain
+    // records its failure, and the other chain's success later in the run
+    // leaves the row failed.
+    {"NewerServerMedium3", true, true, "2008-09", "P_velka_enrmedinstr3", nullptr,
+     "Error in transferring 'ENROLMENT BY MEDIUM 3' data  ", "VELKA_ENRMEDINSTR"},
+    {"NewerExportMedium4For9To12", true, false, "2008-09", "P_velka_enrmedinstr4_2k6_db", nullptr,
+     "Error in transferring 'ENROLMENT BY MEDIUM 4' (9 - 12) ", "VELKA_ENRMEDINSTR"},
+    {"OlderExportDisabilityAggregates", false, false, "2008-09", "P_velka_totdisability_db",
+     "Children with disability data - Error",
+     "Error in transferring 'DISABILITY AGGREGATES' data  ", "VELKA_TOTDISABILITY"},
+    {"NewerServerDisability9To12", true, true, "2008-09", "P_velka_disability_2k6",
+     "Children with disability (9 - 12) - Error", "Error in transferring 'DISABILITY' data  ",
+     "VELKA_DISABILITY"},
+    // Fault mended: a master code list that fails makes the run one with
+    // errors. Its failure goes to lb_msg only.
+    {"ExportMasterList", true, false, "2010-11", "p_velka_water_2k6_Db", nullptr, nullptr, nullptr},
+    {"ServerMasterList", true, true, "2010-11", "p_velka_water_2k6", nullptr, nullptr, nullptr},
     {"ExportVillageMaster", true, false, "2010-11", "P_velka_vilmaster_db",
-     "25 : Village Master data - Error", "Error in transferring 'VILLAGE MASTER' data",
+     "38 : Village Master data - Error", "Error in transferring 'VILLAGE MASTER' data",
      "VELKA_VILMASTER"},
     {"ServerHousehold", false, true, "2010-11", "P_velka_vilhhld",
      "15 : Village Household data - Error", "Error in transferring 'HOUSEHOLD SURVEY' data",
@@ -783,6 +986,19 @@ TEST_P(PipelineNames, BrokenNameFailsItsTableAlone) {
         << errors.join(" | ").toStdString();
     const QStringList failures = ui->texts().filter("Error in transferring");
     EXPECT_EQ(failures, c.message ? QStringList{c.message} : QStringList{});
+    if (QString(c.pipeline).startsWith("p_velka_water")) {
+      EXPECT_EQ(t.lb_msg->items().filter("Water"),
+                (QStringList{"Error in Transfering Water Sources",
+                             "Water Sources\tRead : 0\tWritten : 0"}));
+      EXPECT_EQ(t.lb_msg->items().size(), 14);
+      // The log says why.
+      const QStringList water = logLines(t).filter("Water Sources");
+      ASSERT_EQ(water.size(), 2) << water.join(" | ").toStdString();
+      EXPECT_TRUE(water[0].startsWith("Error in Transfering Water Sources : ") &&
+                  water[0].size() > 40)
+          << water[0].toStdString();
+      EXPECT_EQ(water[1], "Water Sources\tRead : 0\tWritten : 0");
+    }
     if (QString(c.pipeline).contains("vil", Qt::CaseInsensitive)) {
       EXPECT_TRUE(ui->texts().filter("Data transfer completed").isEmpty());
     } else {

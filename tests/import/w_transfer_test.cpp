@@ -116,7 +116,7 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
     EXPECT_EQ(lines[2], QString("3 : Village codes - %1 / %1 rows").arg(kVillages));
     EXPECT_EQ(lines[4], QString("5 : School codes - %1 / %1 rows").arg(kSchools));
     EXPECT_EQ(lines[10], QString("11 : Educational Blocks codes - %1 / %1 rows").arg(kEduBlocks));
-    EXPECT_TRUE(lines.contains("Master code lists - not transferred by this version"));
+    EXPECT_TRUE(lines.contains("25 : School Categories - 6 / 6 rows"));
 
     // The log file: header, a line per code table, trailer; CRLF ends.
     const QString log = logText(t);
@@ -124,7 +124,7 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
     EXPECT_TRUE(QFileInfo(t.isfilename).absolutePath() == QDir(logFolder()).absolutePath());
     EXPECT_TRUE(QFileInfo(t.isfilename).fileName().startsWith("TransferLog_EASTVALE_"));
     const QStringList logLines = log.split("\r\n");
-    ASSERT_GE(logLines.size(), 16);
+    ASSERT_GE(logLines.size(), 56);
     EXPECT_TRUE(logLines[0].startsWith("Data Transfer Started on "));
     EXPECT_TRUE(logLines[0].endsWith(" by " + g().usr_name + g().cnt_string));
     EXPECT_TRUE(QRegularExpression("on \\d\\d, [A-Z][a-z]+, \\d{4} \\d\\d:\\d\\d by ").match(logLines[0]).hasMatch());
@@ -134,17 +134,18 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
     EXPECT_EQ(logLines[4], "");
     EXPECT_EQ(logLines[5], QString("District/Block codes - %1 / %1 rows").arg(kBlocks));
     EXPECT_EQ(logLines[14], QString("Educational Blocks codes - %1 / %1 rows").arg(kEduBlocks));
-    // After the code tables' 10 lines come the school data's 13.
+    // After the code tables' 10 lines come the school data's 13, then two
+    // for each of the 13 master code lists.
     EXPECT_EQ(logLines[15], QString("Keyvar data - %1 / %1 rows").arg(kSchools));
-    EXPECT_EQ(logLines[28], "");
-    EXPECT_TRUE(logLines[29].startsWith("Data Transfer Over on "));
+    EXPECT_EQ(logLines[28], "School Categories - 6 / 6 rows");
+    EXPECT_EQ(logLines[29], "School Categories\tRead : 6\tWritten : 6");
+    EXPECT_EQ(logLines[53], "Subjects Taught\tRead : 9\tWritten : 9");
+    EXPECT_EQ(logLines[54], "");
+    EXPECT_TRUE(logLines[55].startsWith("Data Transfer Over on "));
     EXPECT_FALSE(log.contains(QRegularExpression("[^\r]\n")));
 
-    // The groups this version does not transfer leave the run incomplete,
-    // and every record says so.
-    EXPECT_EQ(t.st_mess->text(), "Data transfer completed with errors");
-    EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors"));
-    EXPECT_TRUE(ui->last().text.endsWith("Total Pipelines : 29"));
+    EXPECT_EQ(t.st_mess->text(), "Data transfer completed successfully");
+    EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 42");
     EXPECT_EQ(t.lb_yr->items(), QStringList{"2010-11"});
     EXPECT_TRUE(t.cb_create->isEnabled());
     EXPECT_TRUE(t.cb_close->isEnabled());
@@ -159,7 +160,7 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
                          "3/1/0/Village data transferred successfully"}));
   EXPECT_EQ(readVelka("Select Activity || '/' || Status || '/' || Message || '/' || Ac_Year From "
                       "VELKA_PROCESSLOG"),
-            "Transfer data/1/Data transferred with errors/2010-11");
+            "Transfer data/0/Data transferred sucessfully/2010-11");
 }
 
 TEST_P(Transfer, AgainReplacesTheDistrictsCodesAndLeavesOtherDistrictsAlone) {

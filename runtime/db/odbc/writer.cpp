@@ -56,12 +56,9 @@ Result OdbcWriter::begin() {
   if (r.ok() && layout_.mode == WriteMode::Upsert) {
     updateSql_ = updateByKeyStatement(layout_);
     updateOrder_.clear();
-    auto isKey = [&](const std::string& c) {
-      return std::any_of(layout_.key.begin(), layout_.key.end(), [&](const std::string& k) { return sameName(k, c); });
-    };
     for (std::size_t i = 0; i < layout_.columns.size(); ++i)
-      if (!isKey(layout_.columns[i])) updateOrder_.push_back(i);
-    // All columns are key: the UPDATE sets the first key to itself.
+      if (updatesExisting(layout_, layout_.columns[i])) updateOrder_.push_back(i);
+    // No column to update: the UPDATE sets the first key to itself.
     if (updateOrder_.empty()) {
       for (std::size_t i = 0; i < layout_.columns.size(); ++i)
         if (sameName(layout_.columns[i], layout_.key.front())) updateOrder_.push_back(i);
