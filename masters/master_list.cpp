@@ -98,6 +98,7 @@ MasterListWindow::MasterListWindow(const QString& className, MasterSideKind side
   mdi_1->setObjectName("mdi_1");
   mdi_1->lower();
 
+  declareEvent("ue_postopen", [this] { ue_postopen(); });
   declareEvent("ue_save", [this] { ue_save(); });
   declareEvent("ue_del", [this] { ue_del(); });
   declareEvent("ue_print", [this] { ue_print(); });
@@ -162,6 +163,12 @@ int MasterListWindow::assignList(rt::dw::DataWindow* dw, MasterSideKind side) {
   dw->setTransObject(side == MasterSideKind::Velka ? g.tran_orcl.get() : g.tran_sorcl.get());
   if (dw == dw_initial) forgetProposals();
   return dw->retrieve();
+}
+
+void MasterListWindow::ue_postopen() {
+  iopt_no = static_cast<int>(rt::app().message().DoubleParm);
+  wf_setmenu(0);
+  triggerEvent("Ue_DwAssign");
 }
 
 void MasterListWindow::wf_setmenu(int menuon) {

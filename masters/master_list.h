@@ -58,6 +58,9 @@ class MasterListWindow : public rt::Window {
   QStatusBar* statusLine = nullptr;
 
   bool data_modified = false;
+  // The number the opener passed (the Message object's), kept at each
+  // set-up of the list.
+  int iopt_no = 0;
   // The detach year of the last delete that detached schools.
   QString gyear;
 
@@ -66,7 +69,9 @@ class MasterListWindow : public rt::Window {
   // The list on show, or null.
   const velka::MasterListDef* list() const { return velka::masterList(itemCode()); }
 
-  // User events.
+  // User events. ue_postopen keeps the opener's number, disables the
+  // list's menu items and assigns the list (the window's ue_dwassign).
+  void ue_postopen();
   void ue_add();
   SaveOutcome ue_save();
   void ue_del();

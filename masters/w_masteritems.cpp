@@ -23,7 +23,6 @@ w_masteritems::w_masteritems() : MasterListWindow("w_masteritems", velka::Master
   mdi_1->lower();
 
   watchList(dw_initial, st_reccnt);
-  declareEvent("ue_postopen", [this] { ue_postopen(); });
   declareEvent("ue_dwassign", [this] { ue_dwassign(); });
   cb_save->onClicked([this] { cb_save_clicked(); });
 }
@@ -31,12 +30,6 @@ w_masteritems::w_masteritems() : MasterListWindow("w_masteritems", velka::Master
 void w_masteritems::onOpen() {
   rt::app().call("f_center_screen", {static_cast<rt::Window*>(this)});
   postEvent("Ue_PostOpen");
-}
-
-void w_masteritems::ue_postopen() {
-  iopt_no = static_cast<int>(rt::app().message().DoubleParm);
-  wf_setmenu(0);
-  triggerEvent("Ue_DwAssign");
 }
 
 void w_masteritems::ue_dwassign() {

@@ -15,10 +15,7 @@ class w_masteritems : public MasterListWindow {
 
   rt::Picture* p_1 = nullptr;
 
-  // The item code of the list, kept when the window opens.
-  int iopt_no = 0;
-
-  void ue_postopen();
+  // The list is the one of the item code the opener passed (iopt_no).
   void ue_dwassign();
 
  protected:

@@ -46,7 +46,6 @@ w_masteritems_tavo::w_masteritems_tavo()
 
   watchList(dw_initial, st_reccnt);
   watchList(dw_initial_velka, st_reccnt_velka);
-  declareEvent("ue_postopen", [this] { ue_postopen(); });
   declareEvent("ue_dwassign", [this] { ue_dwassign(); });
   ddlb_items->onSelectionChanged([this](int) { ddlb_items_selectionchanged(); });
   cb_prev->onClicked([this] { cb_prev_clicked(); });
@@ -75,12 +74,6 @@ void w_masteritems_tavo::ddlb_items_selectionchanged() {
   dw_initial_velka->setDataObject("");
   forgetProposals();
   triggerEvent("Ue_PostOpen");
-}
-
-void w_masteritems_tavo::ue_postopen() {
-  iopt_no = static_cast<int>(rt::app().message().DoubleParm);
-  wf_setmenu(0);
-  triggerEvent("Ue_DwAssign");
 }
 
 void w_masteritems_tavo::ue_dwassign() {

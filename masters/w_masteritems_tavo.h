@@ -26,11 +26,10 @@ class w_masteritems_tavo : public MasterListWindow {
   rt::DropDownListBox* ddlb_items = nullptr;
   rt::Picture* p_1 = nullptr;
 
-  int iopt_no = 0;           // the opener's number; it chooses nothing
-  int ilitemno = 0;          // the item code of the list on show
-  int iiddlbitemno = 1;      // its position in ddlb_items (1 to 13)
+  // The opener's number (iopt_no) chooses nothing here.
+  int ilitemno = 0;      // the item code of the list on show
+  int iiddlbitemno = 1;  // its position in ddlb_items (1 to 13)
 
-  void ue_postopen();
   void ue_dwassign();
   void ddlb_items_selectionchanged();
   void cb_prev_clicked() { step(-1); }

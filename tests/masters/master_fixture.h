@@ -7,9 +7,27 @@
 #include "masters/w_masteritems.h"
 #include "masters/w_masteritems_tavo.h"
 #include "runtime/app.h"
+#include "shared/globals.h"
 #include "tests/import/import_fixture.h"
 
 namespace velka::test {
+
+// The import fixture with the master windows registered, no working year,
+// and VELKA's School Category list holding `rows` ("code, 'name', sub").
+class MasterFixture : public EitherVelka {
+ protected:
+  explicit MasterFixture(QStringList rows) : rows_(std::move(rows)) {}
+  void SetUp() override {
+    EitherVelka::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    mastercodes::registerLibrary();
+    g().gyear.clear();
+    for (const QString& row : rows_) runVelka("Insert Into VELKA_SCHCAT Values (" + row + ", 0)");
+  }
+
+ private:
+  QStringList rows_;
+};
 
 
 // Opens a master window by name with `number` and runs what its open posted.

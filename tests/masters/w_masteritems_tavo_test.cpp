@@ -9,15 +9,9 @@ namespace {
 using mastercodes::w_masteritems_tavo;
 using rt::db::Value;
 
-class TavoMasterItems : public EitherVelka {
+class TavoMasterItems : public MasterFixture {
  protected:
-  void SetUp() override {
-    EitherVelka::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    mastercodes::registerLibrary();
-    g().gyear.clear();
-    runVelka("Insert Into VELKA_SCHCAT Values (1, 'Primary only', 0, 0)");
-  }
+  TavoMasterItems() : MasterFixture({"1, 'Primary only', 0"}) {}
   QString source() const { return serverFolder() + "/eastvale.db"; }
   void connectSource() {
     rt::db::Transaction& s = newSourceTransaction();

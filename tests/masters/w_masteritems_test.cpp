@@ -13,18 +13,10 @@ using mastercodes::w_masteritems;
 using rt::db::Value;
 using rt::dw::Status;
 
-class MasterItems : public EitherVelka {
+class MasterItems : public MasterFixture {
  protected:
-  void SetUp() override {
-    EitherVelka::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    mastercodes::registerLibrary();
-    g().gyear.clear();
-    for (const char* row : {"1, 'Primary only', 0", "2, 'Primary with upper primary', 1",
-                            "9, 'Not given', 0"})
-      runVelka(QString("Insert Into VELKA_SCHCAT (SchCat_Id, Item_Name, Sub_Category, PreDefined) "
-                       "Values (") + row + ", 0)");
-  }
+  MasterItems()
+      : MasterFixture({"1, 'Primary only', 0", "2, 'Primary with upper primary', 1", "9, 'Not given', 0"}) {}
   w_masteritems* open(int itemCode) {
     return openMasters<w_masteritems>("w_masteritems", itemCode);
   }
