@@ -46,6 +46,11 @@ struct Dialect {
   // Numeric(p) rounds a fraction (PostgreSQL): a whole number of p digits
   // is declared Numeric, and its check refuses a fraction.
   bool numericRounds = false;
+  // One text naming the server, database and schema a session works on,
+  // the same however the session was opened (native or ODBC, socket or
+  // network, by any host name); null where the engine's sessions say it
+  // otherwise (an SQLite file is named by the file itself).
+  const char* identityQuery = nullptr;
 };
 
 // What a column holds, for the checks that keep its declared type.
@@ -117,10 +122,6 @@ bool updatesExisting(const WriteSpec& layout, const std::string& column);
 // digits, _ $ # and dots between parts, or one double-quoted name. Writers
 // refuse any other name rather than build a statement from it.
 bool isSafeName(std::string_view name);
-
-// Whether `name` stands in `sql` as a word (not inside a longer name, a
-// literal or a comment), without regard to case.
-bool containsWord(std::string_view sql, std::string_view name);
 
 // The scanner. Whitespace and comments are skipped; positions index `sql`.
 struct Token {
