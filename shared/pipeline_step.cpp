@@ -204,7 +204,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
       if (!record(i, started[i])) return out;
       continue;
     }
-    if (s.twinOf > 0) continue;  // its first writer failed: neither writes
+    if (s.twinOf > 0) continue;  // its first writer did not run or failed
     if (s.after > 0 && !succeeded[s.after - 1]) continue;
     if (!gateHolds(s)) continue;
     if (s.flags & kSummary) {

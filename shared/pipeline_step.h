@@ -103,7 +103,7 @@ struct Step {
   // the two are one unit. This step starts right after that one, in the
   // same destination transaction, and is recorded at its own place; when
   // either fails, neither's rows are kept and both are recorded as failed.
-  // When that step fails this one does not run.
+  // When that step does not run or fails, this one does not run either.
   int twinOf = 0;
   unsigned flags = 0;
   ShowCount show = ShowCount::IfCounted;
