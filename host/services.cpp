@@ -3,6 +3,7 @@
 #include "host/m_master_items.h"
 #include "host/m_result.h"
 #include "host/pipelines.h"
+#include "host/views.h"
 #include "runtime/app.h"
 #include "runtime/pipeline.h"
 #include "shared/dates.h"
@@ -108,6 +109,7 @@ void registerServices() {
                                                    rt::argText(a, 6)));
   });
   registerPipelines();
+  registerViewBuilders();
   registerDeletions();
   registerMenus();
   registerMasterItems();
