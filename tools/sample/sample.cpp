@@ -1,5 +1,7 @@
 #include "tools/sample/sample.h"
 
+#include "shared/password.h"
+
 #include "tools/sample/random.h"
 
 #include <algorithm>
@@ -75,7 +77,15 @@ int createVelka(Transaction& t) {
   }
   b.run("Delete From VELKA_DATE");
   b.run("Insert Into VELKA_DATE (Dummy) Values ('X')");
-  return b.end();
+  if (b.end() != 0) return -1;
+  return ensureSamplePassword(t);
+}
+
+int ensureSamplePassword(Transaction& t) {
+  long long levels = 0;
+  if (t.selectInto("Select Count(*) From VELKA_AUTH Where ALEVEL = 1", {}, {levels}) != 0)
+    return -1;
+  return levels > 0 ? 0 : setLevelPassword(t, 1, kSamplePassword);
 }
 
 namespace {
