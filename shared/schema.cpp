@@ -126,7 +126,10 @@ std::string createStatement(const Table& t, Engine engine) {
   QStringList parts;
   for (const Column& c : t.columns) parts << declaration(t, c, engine, true);
   if (!t.key.isEmpty()) parts << "Primary Key (" + t.key.join(", ") + ")";
-  return ("Create Table " + t.name + " (" + parts.join(", ") + ")").toStdString();
+  QString options;
+  if (t.fillPercent < 100 && engine == rt::db::Engine::PostgreSQL)
+    options = QString(" With (fillfactor = %1)").arg(t.fillPercent);
+  return ("Create Table " + t.name + " (" + parts.join(", ") + ")" + options).toStdString();
 }
 
 bool exists(rt::db::Transaction& tran, const QString& table) {

@@ -63,6 +63,11 @@ struct Table {
   Db db = Db::Velka;
   std::vector<Column> columns;
   QStringList key;  // primary key columns, empty for none
+  // How full PostgreSQL fills each page on insert (its fillfactor), 100 for
+  // full pages. Less leaves room in the page for a row that is updated in
+  // place, as the report rows are when they are marked compiled; the other
+  // engines have no such setting.
+  int fillPercent = 100;
 
   const Column* column(const QString& name) const;
   QStringList columnNames() const;

@@ -257,7 +257,9 @@ void addVelkaTables(std::vector<Table>& out) {
                      cells("DAY%1", 1, 8, count) +
                      std::vector<Column>{integer("RUR"), integer("MGT"), integer("CAT"),
                                          integer("CHECKBIT", "0")},
-                 {"BLKCD", "AC_YEAR", "REPID", "MGT", "CAT", "RUR"}});
+                 {"BLKCD", "AC_YEAR", "REPID", "MGT", "CAT", "RUR"},
+                 // Every row is counted into, then marked compiled.
+                 50});
   // District distributions: schools by class rooms (1) and by teachers (2).
   out.push_back({"VELKA_R_SCH_CAT_MGT_RUR", V,
                  std::vector<Column>{text("AC_YEAR", 7, true), text("DISTCD", 4, true),

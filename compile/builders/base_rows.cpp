@@ -42,6 +42,8 @@ std::vector<BuilderDef> baseRowBuilders() {
            segment(),
            statement(insertBaseRows(), OnError::ReportReturn, "Error in f_ts_sch_enr function"),
            commit(),
+           statistics("VELKA_R_SCH_ENR_WRK"),
+           commit(),
        }},
       {"f_ts_sch_enrnew", {}, Returns::One, {}},
   };

@@ -150,6 +150,8 @@ std::vector<BuilderDef> blockAggregateBuilders() {
            statement(insertBlocks(), X),
            statement(schoolCounts(), X),
            commit(),
+           statistics("VELKA_R_STAGG"),
+           commit(),
        }},
       {"f_ts_bed", "Error in Basic educational data", Returns::Nothing,
        {

@@ -46,37 +46,37 @@ QString clear(const Distribution& d) {
          districtsCompiled() + ")";
 }
 
-// One empty row per district, area, management and bucket, from the base
-// rows of category 1 (which keep CAT 1).
-QString copyTemplate(const Distribution& d) {
-  return QString("INSERT INTO VELKA_R_SCH_CAT_MGT_RUR (AC_YEAR, DISTCD, DISTNAME, REPID, SEQID, DAY1, "
-                 "DAY2, DAY3, DAY4, DAY5, DAY6, DAY7, DAY8, RUR, MGT, CAT) SELECT DISTINCT w.AC_YEAR, "
-                 "Substr(w.BLKCD, 1, 4), w.DISTNAME, %1, s.v, w.DAY1, w.DAY2, w.DAY3, w.DAY4, w.DAY5, "
-                 "w.DAY6, w.DAY7, w.DAY8, w.RUR, w.MGT, w.CAT FROM VELKA_R_SCH_ENR_WRK w CROSS JOIN %2 s "
-                 "WHERE w.REPID = 6 AND w.CAT = 1 AND w.AC_YEAR = :year AND w.CHECKBIT = 0")
-      .arg(QString::number(d.report), numbers(1, d.buckets));
+// One row per district, area, management and bucket, copied from the base
+// rows of category 1 (which keep CAT 1), with the district's schools of
+// each category counted into DAY1..DAY6: the template step and the counting
+// pass as one statement.
+QString countedRows(const Distribution& d) {
+  return countedInsert(
+      {"VELKA_R_SCH_CAT_MGT_RUR",
+       {"AC_YEAR", "DISTCD", "DISTNAME", "REPID", "SEQID", "DAY1", "DAY2", "DAY3", "DAY4", "DAY5", "DAY6", "DAY7",
+        "DAY8", "RUR", "MGT", "CAT"},
+       QString("SELECT w.AC_YEAR, w.DISTCD, w.DISTNAME, %1 AS REPID, s.v AS SEQID, w.DAY1, w.DAY2, w.DAY3, w.DAY4, "
+               "w.DAY5, w.DAY6, w.DAY7, w.DAY8, w.RUR, w.MGT, w.CAT FROM (SELECT DISTINCT AC_YEAR, Substr(BLKCD, 1, 4) "
+               "AS DISTCD, DISTNAME, DAY1, DAY2, DAY3, DAY4, DAY5, DAY6, DAY7, DAY8, RUR, MGT, CAT FROM "
+               "VELKA_R_SCH_ENR_WRK WHERE REPID = 6 AND CAT = 1 AND AC_YEAR = :year AND CHECKBIT = 0) w CROSS JOIN %2 s")
+           .arg(QString::number(d.report), numbers(1, d.buckets)),
+       {"DAY1", "DAY2", "DAY3", "DAY4", "DAY5", "DAY6"},
+       {{"DISTCD", "dist"}, {"MGT", "mgt"}, {"RUR", "rur"}, {"SEQID", "seq"}},
+       "SELECT k.DistCd AS dist, k.SchMgt AS mgt, k.RurUrb AS rur, " + bucket(d.quantity, *d.ranges, d.otherwise) +
+           " AS seq, " + categoryColumn("k.SchCat", false) + " AS col, 1 AS n" + d.schools});
 }
 
-QString count(const Distribution& d) {
-  return pivotUpdate({"VELKA_R_SCH_CAT_MGT_RUR",
-                      {"DAY1", "DAY2", "DAY3", "DAY4", "DAY5", "DAY6"},
-                      {{"DISTCD", "dist"}, {"MGT", "mgt"}, {"RUR", "rur"}, {"SEQID", "seq"}},
-                      QString("w.AC_YEAR = :year AND w.REPID = %1").arg(d.report),
-                      "SELECT k.DistCd AS dist, k.SchMgt AS mgt, k.RurUrb AS rur, " +
-                          bucket(d.quantity, *d.ranges, d.otherwise) + " AS seq, " +
-                          categoryColumn("k.SchCat", false) + " AS col, 1 AS n" + d.schools});
-}
-
-std::vector<Step> steps(const Distribution& d, OnError templateCheck) {
+// The commit points stay: after the clearing, after the rows (with their
+// counts), and the counting pass's own.
+std::vector<Step> steps(const Distribution& d) {
   return {
       segment(),
       statement(clear(d)),
       commit(),
       segment(),
-      statement(copyTemplate(d), templateCheck),
+      statement(countedRows(d), OnError::ReportReturn),
       commit(OnError::ReportReturn),
       segment(),
-      statement(count(d), OnError::ReportReturn),
       commit(),
   };
 }
@@ -86,9 +86,9 @@ std::vector<Step> steps(const Distribution& d, OnError templateCheck) {
 std::vector<BuilderDef> distributionBuilders() {
   return {
       {"f_sy_sch_tch", "Error in Declaring school by teachers ", Returns::OneOrZero,
-       steps(kStaff, OnError::Flag)},
+       steps(kStaff)},
       {"f_sy_sch_clrooms", "Error in school by class rooms", Returns::OneOrZero,
-       steps(kRooms, OnError::ReportReturn)},
+       steps(kRooms)},
   };
 }
 

@@ -163,6 +163,8 @@ Step bare(Step s) {
   return s;
 }
 
+Step statistics(const QString& table) { return statement("ANALYZE " + table, OnError::Ignore); }
+
 Step forCycle(Cycle c, Step s) {
   s.cycle = c;
   return s;

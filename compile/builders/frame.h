@@ -88,6 +88,11 @@ Step probe(QString sql, OnError onError, QString text = {}, QString title = {});
 // The same step with its title shown without gmodname in front.
 Step bare(Step s);
 Step forCycle(Cycle c, Step s);
+// Refreshes the engine's statistics of `table` after a builder has filled
+// it with rows it is about to count into, so that the counting statement is
+// planned for the rows that are there (a server that still believes the
+// table empty picks a nested loop over it). Its outcome is not tested.
+Step statistics(const QString& table);
 
 // The districts being compiled: a sub-query for `IN (...)`.
 QString districtsCompiled();

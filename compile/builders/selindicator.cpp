@@ -165,6 +165,7 @@ std::vector<Step> steps() {
       statement("INSERT INTO VELKA_R_SELINDICATOR (DISTCD, Ac_Year, Cat, mgt, rururb) SELECT DISTINCT "
                 "Substr(BLKCD, 1, 4), AC_YEAR, CAT, MGT, RUR FROM VELKA_R_SCH_ENR_WRK WHERE REPID = 6 "
                 "AND AC_YEAR = :year AND CHECKBIT = 0"),
+      statistics("VELKA_R_SELINDICATOR"),
   };
   // Each check tests the commit before its indicator; the indicator's own
   // statement failing is reported with the same text.

@@ -79,6 +79,23 @@ QString pivotUpdate(const Pivot& p) {
            keyJoin(p.keys, p.where));
 }
 
+QString countedInsert(const CountedCopy& c) {
+  QStringList values, sums, groupKeys, on;
+  for (const auto& [target, source] : c.keys) {
+    groupKeys << source;
+    on << QString("t.%1 = g.%2").arg(target, source);
+  }
+  for (int i = 0; i < c.counted.size(); ++i)
+    sums << QString("Sum(CASE WHEN col = %1 THEN n ELSE 0 END) AS n%1").arg(i + 1);
+  for (const QString& column : c.columns) {
+    const qsizetype i = c.counted.indexOf(column);
+    values << (i < 0 ? "t." + column : QString("t.%1 + Coalesce(g.n%2, 0)").arg(column).arg(i + 1));
+  }
+  return QString("INSERT INTO %1 (%2) SELECT %3 FROM (%4) t LEFT JOIN (SELECT %5, %6 FROM (%7) s GROUP BY %5) g ON %8")
+      .arg(c.table, c.columns.join(", "), values.join(", "), c.templateSelect, groupKeys.join(", "),
+           sums.join(", "), c.source, on.join(" AND "));
+}
+
 QString groupedUpdate(const GroupedSet& u) {
   QStringList set;
   for (const auto& [target, value] : u.set) set << QString("%1 = %2").arg(target, value);

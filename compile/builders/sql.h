@@ -65,6 +65,22 @@ struct Pivot {
 };
 QString pivotUpdate(const Pivot& p);
 
+// The template step and the counting pass in one statement: inserts the rows
+// of `templateSelect` (which names its columns as the target's `columns`),
+// each with the summed counts of the `source` rows whose keys are its own
+// added to its `counted` columns (counted[0] takes the rows whose `col` is
+// 1, ...). The rows are those the template step alone would insert, with
+// the counts the counting pass would have added to them.
+struct CountedCopy {
+  QString table;
+  QStringList columns;
+  QString templateSelect;
+  QStringList counted;
+  std::vector<std::pair<QString, QString>> keys;  // template column, source column
+  QString source;
+};
+QString countedInsert(const CountedCopy& c);
+
 // "UPDATE table AS w SET c = g.c, ... FROM (source) g WHERE w.k = g.k ...
 // AND where": sets the named columns from one grouped row per target row.
 struct GroupedSet {

@@ -118,6 +118,7 @@ std::vector<BuilderDef> villageBuilders() {
       commit(),
       segment(),
       statement(insertBlocks()),
+      statistics("VELKA_R_VILSUMMARY"),
       commit(),
   };
   group(summary, institutions());

@@ -1,7 +1,9 @@
 // Reports 7, 8 and 9 of the block work table: schools by working days, by
 // category, and not inspected by category. Each clears its report for the
-// districts being compiled, copies its empty rows from the base rows and
-// adds the counts of one grouped statement into its bucket columns.
+// districts being compiled, then copies its empty rows from the base rows
+// with the counts of its schools added: the template step and the counting
+// pass are one grouped INSERT ... SELECT, whose rows are those the copy and
+// the per-group updates would leave.
 #include "compile/builders/builders.h"
 #include "compile/builders/sql.h"
 
@@ -9,6 +11,8 @@ namespace rollup::builders {
 namespace {
 
 const QStringList kDays{"DAY1", "DAY2", "DAY3", "DAY4", "DAY5", "DAY6", "DAY7", "DAY8"};
+const QStringList kColumns{"AC_YEAR", "BLKCD", "BLKNAME", "DISTNAME", "REPID", "DAY1", "DAY2", "DAY3",
+                           "DAY4",    "DAY5",  "DAY6",    "DAY7",     "DAY8",  "RUR",  "MGT",  "CAT"};
 
 // Working days up to 125, 126-150, 151-175, 176-200, 201-225, 226-250, more.
 const std::vector<Range> kWorkingDays{{INT_MIN, 125, 1}, {126, 150, 2}, {151, 175, 3},
@@ -28,17 +32,15 @@ QString clear(int report) {
 struct Keys {
   bool rur, cat;
 };
-QString copyTemplate(int report, Keys keep) {
+QString templateRows(int report, Keys keep) {
   QString where = "REPID = 6 AND AC_YEAR = :year AND CHECKBIT = 0";
   if (!keep.cat) where += " AND CAT = 1";
   if (!keep.rur) where += " AND RUR = 1";
   const bool distinct = !keep.rur || !keep.cat;
-  return QString("INSERT INTO VELKA_R_SCH_ENR_WRK (AC_YEAR, BLKCD, BLKNAME, DISTNAME, REPID, DAY1, "
-                 "DAY2, DAY3, DAY4, DAY5, DAY6, DAY7, DAY8, RUR, MGT, CAT) SELECT %1AC_YEAR, BLKCD, "
-                 "BLKNAME, DISTNAME, %2, DAY1, DAY2, DAY3, DAY4, DAY5, DAY6, DAY7, DAY8, %3, MGT, %4 "
-                 "FROM VELKA_R_SCH_ENR_WRK WHERE %5")
-      .arg(distinct ? "DISTINCT " : "", QString::number(report), keep.rur ? "RUR" : "0",
-           keep.cat ? "CAT" : "0", where);
+  return QString("SELECT %1AC_YEAR, BLKCD, BLKNAME, DISTNAME, %2 AS REPID, DAY1, DAY2, DAY3, DAY4, DAY5, DAY6, "
+                 "DAY7, DAY8, %3 AS RUR, MGT, %4 AS CAT FROM VELKA_R_SCH_ENR_WRK WHERE %5")
+      .arg(distinct ? "DISTINCT " : "", QString::number(report), keep.rur ? "RUR" : "0", keep.cat ? "CAT" : "0",
+           where);
 }
 
 const QString kUncompiled = " FROM VELKA_KEYVAR k WHERE k.Ac_Year = :year AND k.CheckBit = 0";
@@ -46,33 +48,33 @@ const QString kWithMaster =
     " FROM VELKA_KEYVAR k JOIN VELKA_MASTER m ON m.SchCd = k.SchCd AND m.Ac_Year = k.Ac_Year "
     "WHERE k.Ac_Year = :year AND k.CheckBit = 0";
 
+// A group's keys that are not its report's are 0 in the rows it counts in.
 QString byCategory() {
-  return pivotUpdate({"VELKA_R_SCH_ENR_WRK", kDays.mid(0, 6), {{"BLKCD", "blk"}, {"MGT", "mgt"}},
-                      "w.AC_YEAR = :year AND w.REPID = 8 AND w.CAT = 0 AND w.RUR = 0",
-                      "SELECT k.BlkCd AS blk, k.SchMgt AS mgt, " + categoryColumn("k.SchCat", true) +
-                          " AS col, 1 AS n" + kUncompiled});
+  return countedInsert({"VELKA_R_SCH_ENR_WRK", kColumns, templateRows(8, {false, false}), kDays.mid(0, 6),
+                        {{"BLKCD", "blk"}, {"MGT", "mgt"}},
+                        "SELECT k.BlkCd AS blk, k.SchMgt AS mgt, " + categoryColumn("k.SchCat", true) +
+                            " AS col, 1 AS n" + kUncompiled});
 }
 
 QString byWorkingDays() {
-  return pivotUpdate(
-      {"VELKA_R_SCH_ENR_WRK", kDays.mid(0, 7),
-       {{"BLKCD", "blk"}, {"MGT", "mgt"}, {"CAT", "cat"}, {"RUR", "rur"}},
-       "w.AC_YEAR = :year AND w.REPID = 7",
-       "SELECT k.BlkCd AS blk, k.SchMgt AS mgt, k.SchCat AS cat, k.RurUrb AS rur, " +
-           bucket("Coalesce(m.WorkDays, 0)", kWorkingDays) + " AS col, 1 AS n" + kWithMaster});
+  return countedInsert({"VELKA_R_SCH_ENR_WRK", kColumns, templateRows(7, {true, true}), kDays.mid(0, 7),
+                        {{"BLKCD", "blk"}, {"MGT", "mgt"}, {"CAT", "cat"}, {"RUR", "rur"}},
+                        "SELECT k.BlkCd AS blk, k.SchMgt AS mgt, k.SchCat AS cat, k.RurUrb AS rur, " +
+                            bucket("Coalesce(m.WorkDays, 0)", kWorkingDays) + " AS col, 1 AS n" + kWithMaster});
 }
 
 QString notInspected() {
-  return pivotUpdate({"VELKA_R_SCH_ENR_WRK", kDays.mid(0, 6),
-                      {{"BLKCD", "blk"}, {"MGT", "mgt"}, {"RUR", "rur"}},
-                      "w.AC_YEAR = :year AND w.REPID = 9 AND w.CAT = 0",
-                      "SELECT k.BlkCd AS blk, k.SchMgt AS mgt, k.RurUrb AS rur, " +
-                          categoryColumn("k.SchCat", true) + " AS col, 1 AS n" + kWithMaster +
-                          " AND Coalesce(m.NoInspect, 0) = 0"});
+  return countedInsert({"VELKA_R_SCH_ENR_WRK", kColumns, templateRows(9, {true, false}), kDays.mid(0, 6),
+                        {{"BLKCD", "blk"}, {"MGT", "mgt"}, {"RUR", "rur"}},
+                        "SELECT k.BlkCd AS blk, k.SchMgt AS mgt, k.RurUrb AS rur, " +
+                            categoryColumn("k.SchCat", true) + " AS col, 1 AS n" + kWithMaster +
+                            " AND Coalesce(m.NoInspect, 0) = 0"});
 }
 
 }  // namespace
 
+// Each builder keeps its commit points: after the clearing, after its rows
+// (which now carry their counts), and the counting pass's own.
 std::vector<BuilderDef> workReportBuilders() {
   const OnError A = OnError::Report, B = OnError::ReportReturn;
   return {
@@ -82,11 +84,10 @@ std::vector<BuilderDef> workReportBuilders() {
            statement(clear(8), A),
            commit(),
            segment(),
-           statement(copyTemplate(8, {false, false})),
-           commit(B),
-           segment(),
            probe("SELECT 1" + kUncompiled, B),
            statement(byCategory(), B),
+           commit(B),
+           segment(),
            commit(),
        }},
       {"f_ts_sch_wrk", "Error in School by working days ", Returns::Nothing,
@@ -94,10 +95,9 @@ std::vector<BuilderDef> workReportBuilders() {
            segment(),
            statement(clear(7)),
            commit(),
-           statement(copyTemplate(7, {true, true})),
+           statement(byWorkingDays(), B),
            commit(B),
            segment(),
-           statement(byWorkingDays(), B),
            commit(),
        }},
       {"f_ts_sch_mgt_rururb", "Error in School not inspected", Returns::Nothing,
@@ -106,10 +106,9 @@ std::vector<BuilderDef> workReportBuilders() {
            statement(clear(9)),
            commit(),
            segment(),
-           statement(copyTemplate(9, {true, false}), B),
+           statement(notInspected(), B),
            commit(),
            segment(),
-           statement(notInspected(), B),
            commit(),
        }},
   };

@@ -574,18 +574,6 @@ Result rewriteStatement(const Dialect& d, std::string_view sql,
   return {};
 }
 
-bool containsWord(std::string_view sql, std::string_view name) {
-  for (const Token& t : scan(sql)) {
-    if (t.kind != Token::Kind::Word || t.len != name.size()) continue;
-    const std::string_view w = t.text(sql);
-    if (std::equal(w.begin(), w.end(), name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      return true;
-  }
-  return false;
-}
-
 std::string wholeNumberType(const Dialect& d, int digits) {
   return d.numericRounds ? std::string("Numeric") : "Numeric(" + std::to_string(digits) + ")";
 }

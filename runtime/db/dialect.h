@@ -118,10 +118,6 @@ bool updatesExisting(const WriteSpec& layout, const std::string& column);
 // refuse any other name rather than build a statement from it.
 bool isSafeName(std::string_view name);
 
-// Whether `name` stands in `sql` as a word (not inside a longer name, a
-// literal or a comment), without regard to case.
-bool containsWord(std::string_view sql, std::string_view name);
-
 // The scanner. Whitespace and comments are skipped; positions index `sql`.
 struct Token {
   enum class Kind { Word, QuotedName, String, Number, Param, Punct };

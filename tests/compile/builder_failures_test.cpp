@@ -32,11 +32,13 @@ struct Failure {
 const Failure kFailures[] = {
     {"ClassRoomsWithoutBuildingTable", {"DROP TABLE VELKA_BLDEQP"}, {"f_ts_sch_enr", "f_sy_sch_clrooms"},
      {"R - Error in school by class rooms"}, 0,
-     "SELECT Count(*) FROM VELKA_R_SCH_CAT_MGT_RUR WHERE REPID = 1", "168"},
-    // The teacher builder does not test its template insert: the year must
+     "SELECT Count(*) FROM VELKA_R_SCH_CAT_MGT_RUR WHERE REPID = 1", "0"},
+    // The indicators do not test the creation of their rows: the year must
     // still not be marked compiled, so the flag is set without a message.
-    {"TeacherTemplateFailsSilently", {"DROP TABLE VELKA_R_SCH_ENR_WRK"}, {"f_sy_sch_tch"}, {}, 1,
-     "SELECT Count(*) FROM VELKA_R_SCH_CAT_MGT_RUR", "0"},
+    {"IndicatorRowsFailSilently", {"DROP TABLE VELKA_R_SCH_ENR_WRK"}, {"f_sy_selindicator"}, {}, 1,
+     "SELECT Count(*) FROM VELKA_R_SELINDICATOR", "0"},
+    {"TeachersWithoutBaseRows", {"DROP TABLE VELKA_R_SCH_ENR_WRK"}, {"f_sy_sch_tch"},
+     {"R - Error in Declaring school by teachers "}, 0, "SELECT Count(*) FROM VELKA_R_SCH_CAT_MGT_RUR", "0"},
     {"StateAggregateWithNothingToCompile", {"UPDATE VELKA_KEYVAR SET CheckBit = 1"}, {"f_ts_state_aggr"},
      {"R - Error in State aggregate"}, -1, "SELECT Count(*) FROM VELKA_R_STAGG", "0"},
     {"EnrolmentByManagementWithoutRows", {"UPDATE VELKA_KEYVAR SET BlkCd = '230101'", "DELETE FROM VELKA_TOTENROLMENT"},
@@ -141,6 +143,18 @@ TEST_P(Compile, EnrolmentViewListsTheYearsSchoolsToCompileWithTheirTotals) {
   EXPECT_EQ(rows("SELECT SchCd, SchCat, SchMgt, RurUrb, c1tot, c5tot, c15tot, c68tot, c14tot, c57tot, c18tot, "
                  "c17tot FROM velk_vclsenrfil WHERE Ac_Year = :y ORDER BY SchCd"),
             (QStringList{"23010100101|9|9|9|0|0|0|0|0|0|0|0", "23010100102|2|4|1|1|10|11|1100|1|110|1111|111"}));
+}
+
+TEST_P(Compile, EveryBuilderIsReachableByNameAndTheWholeStateOneIsNot) {
+  if (!ready()) return;
+  for (const char* name : {"f_update", "f_ts_sch_enr", "f_ts_state_aggr", "f_ts_bed", "f_ts_sch_cat", "f_ts_sch_wrk",
+                           "f_ts_sch_mgt_rururb", "f_sy_sch_tch", "f_sy_sch_clrooms", "f_ts_tchprof_byage",
+                           "f_ts_enrbymgt", "f_sy_selindicator", "f_ts_sch_enr_last", "f_vil_summary",
+                           "f_vil_summary1", "f_vil_summary2", "f_ts_sch_enrnew", "f_enr_med"})
+    EXPECT_TRUE(rt::app().hasFunction(name)) << name;
+  // It would delete the rows of every report of the year.
+  EXPECT_FALSE(rt::app().hasFunction("f_ts_sch_enrold"));
+  EXPECT_EQ(rt::resultInt(call("f_ts_sch_enrnew")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Compile, ::testing::ValuesIn(velkaEngines()), testdb::engineParamName);

@@ -1,7 +1,9 @@
 #include "runtime/db/sqlite/connection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "runtime/db/sqlite/query.h"
@@ -180,9 +182,18 @@ std::vector<std::string> SqliteConnection::missingChecks(std::string_view table,
                                                          const std::vector<Check>& checks) {
   std::string name, sql;
   tableSql(table, name, sql);
+  // The words of the definition, once: a table has a check per column.
+  auto lower = [](std::string_view w) {
+    std::string s(w);
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+  };
+  std::set<std::string> words;
+  for (const Token& t : scan(sql))
+    if (t.kind == Token::Kind::Word) words.insert(lower(t.text(sql)));
   std::vector<std::string> missing;
   for (const Check& c : checks)
-    if (!containsWord(sql, c.name)) missing.push_back(c.name);
+    if (!words.count(lower(c.name))) missing.push_back(c.name);
   return missing;
 }
 

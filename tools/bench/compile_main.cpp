@@ -1,0 +1,302 @@
+// velka-compile-bench: the whole set of aggregate builders for one year of a
+// generated state, beside the same report rows computed by plain grouped
+// queries (one INSERT ... SELECT per report table), on SQLite and, when
+// VELKA_BENCH_PG holds a libpq connection string, on PostgreSQL.
+//
+//   velka-compile-bench [schools] [--repeat N]
+//
+// schools: the generated state's schools (default 20,000, in 30 districts;
+// at least 30 districts always). Each size runs at that size and at a tenth
+// of it, N times (default 3), on a fresh database each time. Each side runs
+// in a process of its own (this program again, with --child), so the peak
+// resident memory wait4() reports is that side's alone. After both sides
+// the builders' tables must hold exactly the reference's rows.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "compile/control/enrolment_view.h"
+#include "compile/library.h"
+#include "runtime/app.h"
+#include "runtime/ui_scripted.h"
+#include "shared/globals.h"
+#include "shared/schema.h"
+#include "tools/bench/common.h"
+#include "tools/bench/compile_bench.h"
+#include "tools/sample/state.h"
+
+namespace velka::bench::compile {
+namespace {
+
+using rt::db::Transaction;
+using rt::db::Value;
+
+// `target` names a database: a file path for SQLite, "pg" for the server of
+// VELKA_BENCH_PG.
+bool connect(Transaction& t, const std::string& target, std::string& error) {
+  if (target == "pg") {
+    const char* conninfo = std::getenv("VELKA_BENCH_PG");
+    if (!conninfo) return error = "VELKA_BENCH_PG is not set", false;
+    t.DBMS = "PostgreSQL";
+    t.DBParm = QString::fromStdString(conninfo);
+  } else {
+    t.DBMS = "SQLite";
+    t.Database = QString::fromStdString(target);
+    t.DBParm = "Create=Yes";
+  }
+  if (t.connect() == 0) return true;
+  error = t.SQLErrText.toStdString();
+  return false;
+}
+
+bool run(Transaction& t, const QString& sql, std::string& error, const std::vector<Value>& values = {}) {
+  if (t.execute(sql, values) == 0) return true;
+  error = t.SQLErrText.toStdString() + " in " + sql.left(200).toStdString();
+  return false;
+}
+
+// The source tables read once, so that neither side pays for a cold cache.
+void warm(Transaction& t) {
+  for (const char* table : {"VELKA_KEYVAR", "VELKA_MASTER", "VELKA_BLDEQP", "VELKA_TEACHER", "VELKA_TOTENROLMENT",
+                            "VELKA_ENROLMENT", "VELKA_ENROLAGE", "VELKA_REPEATERS", "VELKA_VILMASTER", "VELKA_VILINST",
+                            "VELKA_VILNFE", "VELKA_VILPPF", "VELKA_VILHHLD"}) {
+    long long n = 0;
+    t.selectInto(QString("SELECT Count(*) FROM ") + table, {}, {n});
+  }
+}
+
+// --- the children -----------------------------------------------------------
+
+int childPrepare(const std::string& target, int schools) {
+  Transaction t;
+  std::string error;
+  if (!connect(t, target, error)) return std::printf("error\t%s\n", error.c_str()), 0;
+  if (target == "pg") {
+    for (const schema::Table* table : schema::tables(schema::Db::Velka))
+      t.execute("DROP TABLE IF EXISTS " + table->name + " CASCADE");
+    for (const ReportTable& r : reportTables()) t.execute("DROP TABLE IF EXISTS " + r.reference);
+    t.execute("DROP VIEW IF EXISTS velk_vclsenrfil");
+    t.commit();
+  }
+  sample::StateOptions o;
+  o.year = kYear;
+  o.districts = 30;
+  o.blocksPerDistrict = 10;
+  o.schoolsPerVillage = 3;
+  o.villagesPerBlock = std::max(1, static_cast<int>(std::ceil(schools / 900.0)));
+  if (sample::writeState(t, o) != 0) return std::printf("error\t%s\n", t.SQLErrText.toStdString().c_str()), 0;
+  if (!run(t, "INSERT INTO VELKA_CYCLE (Ac_Year, StatCd, StatName, PrLimit, UprLimit) VALUES (?, '23', 'EASTLAND', 5, 8)",
+           error, {Value(kYear)}))
+    return std::printf("error\t%s\n", error.c_str()), 0;
+  // Statistics of the imported rows, as the server has them by the time a
+  // compilation follows a transfer.
+  for (const schema::Table* table : schema::tables(schema::Db::Velka)) t.execute("ANALYZE " + table->name);
+  // The reference tables are the report tables under another name: the
+  // same columns, key and storage, so both sides keep the same index.
+  for (const ReportTable& r : reportTables()) {
+    schema::Table twin = *schema::find(r.table);
+    twin.name = r.reference;
+    if (!run(t, QString::fromStdString(schema::createStatement(twin, t.engine())), error))
+      return std::printf("error\t%s\n", error.c_str()), 0;
+  }
+  t.commit();
+  long long n = 0;
+  t.selectInto("SELECT Count(*) FROM VELKA_KEYVAR", {}, {n});
+  std::printf("%lld\t0\t-\n", n);
+  return 0;
+}
+
+int childReference(const std::string& target) {
+  Transaction t;
+  std::string error;
+  if (!connect(t, target, error)) return std::printf("error\t%s\n", error.c_str()), 0;
+  if (target == "pg") t.execute("SET jit = off");
+  warm(t);
+  const double start = now();
+  for (const Reference& r : referenceStatements()) {
+    if (!run(t, r.sql, error, std::vector<Value>(r.placeholders, Value(kYear))))
+      return std::printf("error\t%s\n", error.c_str()), 0;
+  }
+  t.commit();
+  std::printf("0\t%.4f\t-\n", now() - start);
+  return 0;
+}
+
+int childBuilders(const std::string& target) {
+  auto& g = velka::g();
+  g.tran_orcl = std::make_unique<Transaction>();
+  std::string error;
+  if (!connect(*g.tran_orcl, target, error)) return std::printf("error\t%s\n", error.c_str()), 0;
+  if (target == "pg") g.tran_orcl->execute("SET jit = off");
+  rt::ScriptedUi& ui = rt::useScriptedUi();
+  rollup::registerLibrary();
+  g.gstatcd = sample::kStateCode;
+  g.gmodname = "R - ";
+  warm(*g.tran_orcl);
+  const double start = now();
+  g.flagerror = 0;
+  g.flagroll = 0;
+  rollup::recreateEnrolmentView(*g.tran_orcl);
+  for (const char* b : {"f_ts_sch_enr", "f_ts_state_aggr", "f_ts_bed", "f_ts_sch_cat", "f_ts_sch_wrk",
+                        "f_ts_sch_mgt_rururb", "f_sy_sch_tch", "f_sy_sch_clrooms", "f_ts_tchprof_byage",
+                        "f_ts_enrbymgt", "f_sy_selindicator", "f_ts_sch_enr_last", "f_vil_summary",
+                        "f_vil_summary1", "f_vil_summary2"})
+    rt::app().call(b, {QString(kYear)});
+  const double seconds = now() - start;
+  if (g.flagerror != 0 || !ui.boxes.empty())
+    return std::printf("error\ta builder failed: %s\n", ui.texts().join(" / ").toStdString().c_str()), 0;
+  std::printf("0\t%.4f\t-\n", seconds);
+  return 0;
+}
+
+// Rows in one table and not in the other, both ways, per report table.
+int childCompare(const std::string& target) {
+  Transaction t;
+  std::string error;
+  if (!connect(t, target, error)) return std::printf("error\t%s\n", error.c_str()), 0;
+  long long rows = 0, differing = 0;
+  QStringList bad;
+  for (const ReportTable& r : reportTables()) {
+    const QString c = r.columns.join(", ");
+    long long n = 0, a = 0, b = 0;
+    t.selectInto("SELECT Count(*) FROM " + r.table, {}, {n});
+    t.selectInto("SELECT Count(*) FROM (SELECT " + c + " FROM " + r.table + " EXCEPT SELECT " + c + " FROM " +
+                     r.reference + ") x",
+                 {}, {a});
+    t.selectInto("SELECT Count(*) FROM (SELECT " + c + " FROM " + r.reference + " EXCEPT SELECT " + c + " FROM " +
+                     r.table + ") x",
+                 {}, {b});
+    if (t.SQLCode < 0) return std::printf("error\t%s\n", t.SQLErrText.toStdString().c_str()), 0;
+    rows += n;
+    differing += a + b;
+    if (a + b) bad << QString("%1 (%2)").arg(r.table).arg(a + b);
+  }
+  std::printf("%lld\t%lld\t%s\n", rows, differing, bad.isEmpty() ? "-" : bad.join(" ").toStdString().c_str());
+  return 0;
+}
+
+int child(const std::string& what, const std::string& target, int schools) {
+  if (what == "prepare") return childPrepare(target, schools);
+  if (what == "reference") return childReference(target);
+  if (what == "builders") return childBuilders(target);
+  if (what == "compare") return childCompare(target);
+  return 2;
+}
+
+// --- the parent -------------------------------------------------------------
+
+struct Outcome {
+  std::string first, second, third, error;
+  long peakKiB = 0;
+};
+
+// Runs one side in a child; its line is three tab-separated fields, or
+// "error" and the reason.
+Outcome spawn(const std::string& what, const std::string& target, int schools) {
+  Outcome o;
+  const ChildRun run = runSelf({"velka-compile-bench", "--child", what, target, std::to_string(schools)});
+  o.peakKiB = run.peakKiB;
+  std::string out = run.out;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  if (!run.error.empty()) return o.error = run.error, o;
+  if (out.rfind("error\t", 0) == 0) return o.error = out.substr(6), o;
+  const std::size_t t1 = out.find('\t'), t2 = t1 == std::string::npos ? t1 : out.find('\t', t1 + 1);
+  if (!run.exitedOk || t2 == std::string::npos)
+    return o.error = "the child ended without a result (status " + std::to_string(run.status) + ")", o;
+  o.first = out.substr(0, t1);
+  o.second = out.substr(t1 + 1, t2 - t1 - 1);
+  o.third = out.substr(t2 + 1);
+  return o;
+}
+
+struct Row {
+  std::string engine;
+  int schools = 0;
+  std::vector<double> builders, reference;
+  long builderPeak = 0, referencePeak = 0;
+  long long rows = 0;
+  std::string error;
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+}  // namespace velka::bench::compile
+
+int main(int argc, char** argv) {
+  using namespace velka::bench;
+  using namespace velka::bench::compile;
+  QCoreApplication app(argc, argv);
+  if (argc == 5 && std::strcmp(argv[1], "--child") == 0) return child(argv[2], argv[3], std::atoi(argv[4]));
+
+  int schools = 20000, repeat = 3;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
+    else if (const long long n = parseCount(argv[i]); n > 0)
+      schools = static_cast<int>(std::max(900LL, n));
+    else
+      return std::fprintf(stderr, "usage: velka-compile-bench [schools] [--repeat N]\n"), 2;
+  }
+  const WorkDir dir("velka-compile-bench");
+  if (dir.path().empty()) return std::fprintf(stderr, "cannot make a folder for the database files\n"), 1;
+  std::vector<std::string> targets{"sqlite"};
+  if (std::getenv("VELKA_BENCH_PG")) targets.push_back("pg");
+  else std::printf("VELKA_BENCH_PG is not set: PostgreSQL is skipped.\n");
+
+  std::vector<Row> rows;
+  bool ok = true;
+  for (int size : {schools / 10, schools})
+    for (const std::string& engine : targets) {
+      Row row;
+      row.engine = engine == "pg" ? "PostgreSQL" : "SQLite";
+      for (int r = 0; r < repeat && row.error.empty(); ++r) {
+        const std::string target = engine == "pg" ? "pg" : dir.path() + "/state-" + std::to_string(size) + ".db";
+        if (engine != "pg") removeDatabaseFile(target);
+        const Outcome prepared = spawn("prepare", target, size);
+        if (!prepared.error.empty()) { row.error = "prepare: " + prepared.error; break; }
+        row.schools = std::atoi(prepared.first.c_str());
+        const Outcome reference = spawn("reference", target, size);
+        const Outcome builders = reference.error.empty() ? spawn("builders", target, size) : Outcome{};
+        const Outcome compared = builders.error.empty() && reference.error.empty() ? spawn("compare", target, size) : Outcome{};
+        if (!reference.error.empty()) row.error = "reference: " + reference.error;
+        else if (!builders.error.empty()) row.error = "builders: " + builders.error;
+        else if (!compared.error.empty()) row.error = "compare: " + compared.error;
+        else if (compared.second != "0") row.error = "builders and reference differ: " + compared.third;
+        if (!row.error.empty()) break;
+        row.reference.push_back(std::atof(reference.second.c_str()));
+        row.builders.push_back(std::atof(builders.second.c_str()));
+        row.referencePeak = std::max(row.referencePeak, reference.peakKiB);
+        row.builderPeak = std::max(row.builderPeak, builders.peakKiB);
+        row.rows = std::atoll(compared.first.c_str());
+      }
+      ok = ok && row.error.empty();
+      rows.push_back(row);
+    }
+
+  std::printf("\nAggregate builders of one year (15 builders and the enrolment view) beside one grouped\n"
+              "INSERT ... SELECT per report table; median of %d runs, each side in a process of its own.\n\n",
+              repeat);
+  std::printf("%-11s %8s %10s %10s %10s %7s %12s %12s\n", "engine", "schools", "rows", "builders", "reference",
+              "ratio", "peak build", "peak ref");
+  for (const Row& r : rows) {
+    if (!r.error.empty()) {
+      std::printf("%-11s %8d  failed: %s\n", r.engine.c_str(), r.schools, r.error.c_str());
+      continue;
+    }
+    const double b = median(r.builders), f = median(r.reference);
+    std::printf("%-11s %8s %10s %9.3fs %9.3fs %6.2fx %12s %12s%s\n", r.engine.c_str(), grouped(r.schools).c_str(),
+                grouped(r.rows).c_str(), b, f, f > 0 ? b / f : 0, mib(r.builderPeak).c_str(),
+                mib(r.referencePeak).c_str(), f > 0 && b / f > 2.0 ? "  (over the 2x target)" : "");
+  }
+  return ok ? 0 : 1;
+}
