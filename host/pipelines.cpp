@@ -1,5 +1,7 @@
 #include "host/pipelines.h"
 
+#include <functional>
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -9,7 +11,9 @@
 namespace host {
 namespace {
 
-enum class Scope { District, DistrictYear, KeyYear, List };
+enum class Scope { District, DistrictYear, KeyYear, List, OwnRow };
+
+using Finish = std::function<int(rt::db::Transaction&, const std::vector<rt::db::Value>&)>;
 
 struct Row {
   QString names;    // the pipeline objects sharing this definition, blank-separated
@@ -21,10 +25,44 @@ struct Row {
   // A condition on a column of the same name in source and destination
   // (the medium slot): the pipeline reads and replaces only those rows.
   QString only = {};
+  QString values = {};  // OwnRow: the source's values handed to `finish`
+  Finish finish = {};   // OwnRow: completes the row in VELKA
 };
 
 // The source's district code, the owner of every row a pipeline writes.
 constexpr const char* kDistrict = "Select DistCd From Tavo2k_District";
+
+// The district's own row. Its name and state come from the source; its first
+// year and its education cycle are the state's. InitYear only ever moves
+// earlier: to the earliest year the source or VELKA holds data of (the
+// source may no longer hold older years whose rows VELKA keeps). A district
+// without a cycle yet (a new one) takes the state's cycle of the year.
+// `v`: the district code, the source's earliest year (the transfer's year
+// when it has none), the transfer's year.
+constexpr const char* kDistrictValues =
+    "Select d.DistCd, Coalesce((Select Min(m.Ac_Year) From Tavo2k_Master m), ?) "
+    "From Tavo2k_District d";
+
+int completeDistrict(rt::db::Transaction& velka, const std::vector<rt::db::Value>& v) {
+  const rt::db::Value& code = v[0];
+  const rt::db::Value& year = v[2];
+  QString kept;
+  if (velka.selectInto("Select Min(Ac_Year) From VELKA_KEYVAR Where DistCd = ?", {code}, {kept}) < 0)
+    return velka.SQLCode;
+  for (const rt::db::Value& earliest : {v[1], rt::db::Value(kept)}) {
+    if (earliest.isNull() || earliest.toQString().isEmpty()) continue;
+    if (velka.execute("Update VELKA_DISTRICT Set InitYear = ? Where DistCd = ? And "
+                      "(InitYear Is Null Or InitYear = '' Or InitYear > ?)",
+                      {earliest, code, earliest}) != 0)
+      return velka.SQLCode;
+  }
+  return velka.execute(
+      "Update VELKA_DISTRICT Set "
+      "PrLimit = (Select c.PrLimit From VELKA_CYCLE c Where c.Ac_Year = ?), "
+      "UprLimit = (Select c.UprLimit From VELKA_CYCLE c Where c.Ac_Year = ?) "
+      "Where DistCd = ? And PrLimit Is Null And UprLimit Is Null",
+      {year, year, code});
+}
 
 // A pipeline copying the rows of the source table `from` (of the year, where
 // the scope has one): the VELKA code (the district code followed by the
@@ -124,11 +162,10 @@ const std::vector<Row>& rows() {
                                "Min610B", "Min610G", "Min1113B", "Min1113G"};
   static const std::vector<Row> all = {
       // Location codes.
-      {"P_velka_district P_velka_district_2k6", "VELKA_DISTRICT",
-       "DistCd, DistName, StatName, InitYear, PrLimit, UprLimit", "DistCd", Scope::District,
-       "Select d.DistCd, Upper(d.DistName), Upper(d.StName), "
-       "(Select Min(m.Ac_Year) From Tavo2k_Master m), d.PrLimit, d.UprLimit "
-       "From Tavo2k_District d"},
+      {"P_velka_district P_velka_district_2k6", "VELKA_DISTRICT", "DistCd, DistName, StatName",
+       "DistCd", Scope::OwnRow,
+       "Select d.DistCd, Upper(d.DistName), Upper(d.StName) From Tavo2k_District d", {},
+       kDistrictValues, completeDistrict},
       copy("P_velka_block P_velka_block_2k6", "VELKA_BLOCK", "BlkCd", "Tavo2K_Block", "BlkCd",
            {"BlkName"}, Scope::District),
       copy("P_velka_village P_velka_village_2k6", "VELKA_VILLAGE", "VilCd", "Tavo2K_Village",
@@ -323,6 +360,13 @@ rt::PipelineDef definition(const Row& row, const QString& name) {
       // of a code it has stays as it is.
       d.mode = rt::db::WriteMode::Upsert;
       d.insertOnly = QStringList{"PreDefined"};
+      break;
+    case Scope::OwnRow:
+      // Updated by key, so that the columns it does not carry stay.
+      d.arguments = 1;
+      d.mode = rt::db::WriteMode::Upsert;
+      d.scopeValues = row.values;
+      d.finish = row.finish;
       break;
   }
   if (!row.only.isEmpty() && !d.scope.isEmpty()) d.scope += " And " + row.only;

@@ -9,6 +9,9 @@
 //   KeyYear       nothing is deleted: rows of the year are updated by key
 //                 and missing ones inserted (the classes 9 to 12 twins,
 //                 which fill the rows their first writer wrote)
+//   OwnRow        the district's own row (VELKA_DISTRICT), updated by key or
+//                 inserted, then completed in VELKA inside the same
+//                 transaction: its first year and cycle are the state's
 //   List          a master code list, no year: codes are updated by key and
 //                 missing ones inserted, none is deleted, and an existing
 //                 code keeps its PreDefined flag

@@ -20,7 +20,8 @@ const std::vector<Step>& codeSteps() {
        .progress = "Transferring district code : ",
        .check = "VELKA_DISTRICT",
        .message = "Error in transferring 'DISTRICT' code",
-       .flags = velka::kStopOnFailure,
+       // The year gives a new district the state's education cycle.
+       .flags = velka::kStopOnFailure | velka::kYearArgument,
        .reset = Reset::None},
       {.names = {.plain = "P_velka_block", .fmt = "P_velka_block_2k6"},
        .count = "Tavo2K_Block",

@@ -24,6 +24,8 @@ QString createDistListStatement(DistListVariant v) {
 
 QString synonymStatement() { return " Create Public Synonym Velka_DistList For Velka_DistList "; }
 
+QString dropSynonymStatement() { return " Drop Public Synonym Velka_DistList "; }
+
 QStringList alterDbStatements() {
   QStringList caste;
   for (const char* group : {"SC", "ST"})
@@ -69,6 +71,10 @@ bool rebuildSourceDistList(DistListVariant v, rt::StaticText* st_mess,
     return false;
   }
   rt::db::Transaction& sorcl = *g.tran_sorcl;
+  // Where a view stands in for the public synonym, the table cannot be
+  // dropped while the view depends on it: the synonym goes first (where
+  // there is none, or the engine has none, the statement fails harmlessly).
+  sorcl.executeImmediate(dropSynonymStatement());
   sorcl.executeImmediate(dropDistListStatement());
   st_mess->setText("Creating \"District List\" Table");
   sorcl.executeImmediate(createDistListStatement(v));

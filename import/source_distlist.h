@@ -1,7 +1,8 @@
 #pragma once
 // The district list that every source connection rebuilds inside the
-// source: VELKA_DISTLIST is dropped, created again, filled by the host's two
-// fill functions and published under a public synonym. The district match
+// source: its public synonym and VELKA_DISTLIST are dropped, the table is
+// created again, filled by the host's two fill functions and published under
+// the public synonym again. The district match
 // (Map) also upgrades an older source schema; the source-user dialog (User)
 // creates the table with other column types.
 //
@@ -27,6 +28,7 @@ enum class DistListVariant { Map, User };
 QString dropDistListStatement();
 QString createDistListStatement(DistListVariant v);
 QString synonymStatement();
+QString dropSynonymStatement();
 QStringList alterDbStatements();
 
 // Rebuilds the source's district list through tran_sorcl, showing progress

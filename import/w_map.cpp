@@ -78,6 +78,11 @@ w_map::w_map() : rt::Window("w_map", rt::WindowKind::Response) {
 }
 
 void w_map::onOpen() {
+  if (const QString why = velka::missingConnection(velka::Needs::Velka); !why.isEmpty()) {
+    velka::message("Transfer data pre-requisite", why);
+    closeWindow();
+    return;
+  }
   rt::app().call("f_center_screen", {static_cast<rt::Window*>(this)});
   postEvent("Ue_PostEvent");
 }
@@ -167,6 +172,11 @@ void w_map::ddlb_phase_selectionchanged(int) {
 
 void w_map::cb_save_clicked() {
   auto& g = velka::g();
+  if (const QString why = velka::missingConnection(velka::Needs::VelkaAndSource); !why.isEmpty()) {
+    velka::message("Update TAVO district", why);
+    cb_back->setFocus();
+    return;
+  }
   Transaction& sorcl = *g.tran_sorcl;
   Transaction& orcl = *g.tran_orcl;
 

@@ -4,6 +4,7 @@
 #include "runtime/files.h"
 #include "runtime/settings.h"
 #include "shared/globals.h"
+#include "shared/messages.h"
 
 namespace dataload {
 
@@ -156,6 +157,12 @@ w_transfer::w_transfer() : rt::Window("w_transfer", rt::WindowKind::Response) {
 }
 
 void w_transfer::onOpen() {
+  // Opened by name without the district match, there is no source to read.
+  if (const QString why = velka::missingConnection(velka::Needs::VelkaAndSource); !why.isEmpty()) {
+    velka::message("Transfer data", why);
+    closeWindow();
+    return;
+  }
   rt::app().call("f_center_screen", {static_cast<rt::Window*>(this)});
   setTitle("Transfer data from TAVO to TAVO@S / VELKA2010");
   st_6a->setText(velka::g().sdatemodified);

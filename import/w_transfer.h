@@ -153,6 +153,9 @@ class w_transfer : public rt::Window {
   void showElapsed(const QElapsedTimer& clock);
   // Reconnects the district's source when tran_sorcl no longer reaches it.
   bool ensureSource();
+  // Whether the source holds exactly one district, the one matched in VELKA
+  // (sle_distcd); otherwise says why (nothing may be written then).
+  bool sourceIsTheDistrict();
   void closeLog();
 
   RunOutcome run_;

@@ -1,4 +1,5 @@
 // The transfer window's commands: Close, Export Errors, View Log.
+#include "import/log_folder.h"
 #include "import/w_transfer.h"
 
 #include "runtime/app.h"
@@ -13,7 +14,7 @@ void w_transfer::cb_close_clicked() {
   closeWindow();
 }
 
-void w_transfer::cb_xportdw_clicked() { dw_error->saveAs(); }
+void w_transfer::cb_xportdw_clicked() { dw_error->saveAs(logFolder()); }
 
 void w_transfer::cb_viewlog_clicked() { rt::app().open("w_viewlog", isfilename); }
 

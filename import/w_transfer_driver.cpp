@@ -1,7 +1,7 @@
 // The transfer driver (the Transfer button) and the transfer log file.
 #include <QDir>
-#include <QStandardPaths>
 
+#include "import/log_folder.h"
 #include "import/w_transfer.h"
 #include "runtime/app.h"
 #include "runtime/files.h"
@@ -16,9 +16,7 @@ namespace dataload {
 using rt::db::Transaction;
 
 QString w_transfer::logFileName(const QString& district, const QDate& day) {
-  QString folder = rt::settings::path("LogFolder");
-  if (folder.isEmpty())
-    folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/logs";
+  const QString folder = logFolder();
   QDir().mkpath(folder);
   // The district name is one file-name component: nothing in it may lead
   // out of the log folder or be refused by the file system.
@@ -66,6 +64,30 @@ bool w_transfer::ensureSource() {
   return true;
 }
 
+bool w_transfer::sourceIsTheDistrict() {
+  Transaction& sorcl = *velka::g().tran_sorcl;
+  long long rows = 0;
+  QString code;
+  if (sorcl.selectInto("Select Count(*), Max(DistCd) From Tavo2k_District", {}, {rows, code}) != 0) {
+    velka::message("Transfer data",
+                   "Error in selection from TAVO district table : " + sorcl.SQLErrText);
+    return false;
+  }
+  // Every pipeline replaces the rows of the district the source names: a
+  // source of several districts, or of another one, would replace the
+  // wrong rows.
+  QString why;
+  if (rows != 1)
+    why = "The TAVO district table holds " + QString::number(rows) +
+          " rows: a source holds the data of exactly one district.";
+  else if (code.trimmed() != sle_distcd->text().trimmed())
+    why = "The TAVO district table names the district code \"" + code.trimmed() +
+          "\", not \"" + sle_distcd->text().trimmed() + "\" of the district matched in VELKA.";
+  if (why.isEmpty()) return true;
+  velka::message("Transfer data", why + " Nothing has been transferred.");
+  return false;
+}
+
 void w_transfer::cb_create_clicked() {
   auto& g = velka::g();
   Transaction& orcl = *g.tran_orcl;
@@ -103,7 +125,7 @@ void w_transfer::cb_create_clicked() {
     commonEnd();
     return;
   }
-  if (!ensureSource()) {
+  if (!ensureSource() || !sourceIsTheDistrict()) {
     commonEnd();
     return;
   }

@@ -120,6 +120,7 @@ void w_transfer::ddlb_dcf_selectionchanged(int) {
 void w_transfer::ddlb_yr_selectionchanged(int) {
   const QString year = ddlb_yr->text().trimmed();
   t_year = year;
+  rt::ArrowAtEnd arrow;  // also when the choice is empty
   rt::setPointer(rt::Pointer::HourGlass);
   st_mess->setText("Checking for compilation status...");
   if (year.isEmpty()) {
@@ -133,7 +134,6 @@ void w_transfer::ddlb_yr_selectionchanged(int) {
   // them.
   cb_create->setEnabled(!sle_distcd->text().trimmed().isEmpty() &&
                         !sle_date->text().trimmed().isEmpty());
-  rt::setPointer(rt::Pointer::Arrow);
 }
 
 }  // namespace dataload

@@ -3,28 +3,40 @@
 #include <QFile>
 #include <QTextDocument>
 
+#include "import/log_folder.h"
 #include "runtime/app.h"
 #include "runtime/ui.h"
 
 namespace dataload {
+
+namespace {
+
+// The Print button has a band of its own above the text, so that it covers
+// none of it. The text takes the rest of the window, with the margins it
+// always had (37 left, 38 right, 42 below).
+constexpr int kLeft = 37, kBandTop = 9, kButtonHeight = 61, kTextTop = 85;
+
+rt::Rect textArea(int windowWidth, int windowHeight) {
+  return {kLeft, kTextTop, windowWidth - 75, windowHeight - 42 - kTextTop};
+}
+
+}  // namespace
 
 w_viewlog::w_viewlog() : rt::Window("w_viewlog", rt::WindowKind::Popup) {
   setTitle("View Log File");
   setControlMenu(true);
   setBackground(QColor(192, 220, 192));
   setUnitGeometry(2135, 5, 2529, 1545);
-  cb_1 = new rt::CommandButton(this, "cb_1", "&Print", rt::Rect{42, 233, 170, 61});
+  cb_1 = new rt::CommandButton(this, "cb_1", "&Print", rt::Rect{kLeft, kBandTop, 170, kButtonHeight});
   QFont arial("Arial");
   arial.setPointSize(8);
   cb_1->setFont(arial);
   rte_1 = new QTextEdit(this);
   rte_1->setObjectName("rte_1");
-  rt::place(rte_1, rt::Rect{37, 33, 2419, 1349});
+  rt::place(rte_1, textArea(2529, 1545));
   rte_1->setAcceptRichText(false);
   rte_1->setLineWrapMode(QTextEdit::NoWrap);
   rte_1->setStyleSheet("background-color: white;");
-  // The print button lies over the document's upper left corner.
-  cb_1->raise();
   setTabStops({rte_1, cb_1});
 
   declareEvent("ue_postopen", [this] { ue_postopen(); });
@@ -37,7 +49,7 @@ void w_viewlog::ue_postopen() {
   isfilename = rt::app().message().StringParm.trimmed();
   bool load = !isfilename.isEmpty();
   if (!load) {
-    QString path;
+    QString path = logFolder();
     if (rt::ui().openFileDialog("Select Log File", path, "TXT", "Text Files (*.TXT),*.TXT") == 1) {
       isfilename = path;
       load = true;
@@ -52,8 +64,7 @@ void w_viewlog::ue_postopen() {
 }
 
 void w_viewlog::onResize(int unitWidth, int unitHeight) {
-  const rt::Rect r = rt::unitGeometry(rte_1);
-  rt::place(rte_1, rt::Rect{r.x, r.y, unitWidth - 75, unitHeight - 75});
+  rt::place(rte_1, textArea(unitWidth, unitHeight));
 }
 
 void w_viewlog::cb_1_clicked() {

@@ -1,7 +1,8 @@
 #pragma once
 // w_viewlog: shows one transfer log file and prints it on request. Opened
 // with the file's path as text parameter; with an empty path the operator
-// picks the file. Not modal.
+// picks the file in the log folder. Not modal. The Print button has a band
+// of its own above the text.
 
 #include <QTextEdit>
 

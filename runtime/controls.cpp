@@ -1,5 +1,6 @@
 #include "runtime/controls.h"
 
+#include <QAbstractItemView>
 #include <QPixmap>
 #include <QVariant>
 
@@ -16,7 +17,24 @@ T* init(T* w, Window* win, const char* name, const Rect& r) {
   return w;
 }
 
+// Disabled text is drawn as enabled text is: the toolkit's disabled grey
+// is too faint to read on the windows' light backgrounds.
+void keepTextColour(QWidget* w, QPalette::ColorRole role) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+  w->setPalette(p);
+}
+
 }  // namespace
+
+void repaintNow(QWidget* w) {
+  if (!w->isVisible()) return;
+  if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+    view->doItemsLayout();
+    view->viewport()->repaint();
+  }
+  w->repaint();
+}
 
 void place(QWidget* w, const Rect& r) {
   w->setProperty("rt_ux", r.x);
@@ -43,17 +61,22 @@ StaticText::StaticText(Window* win, const char* name, const QString& text, const
   init(this, win, name, r);
   setTextFormat(Qt::PlainText);
   if (border) setFrameStyle(QFrame::Box | QFrame::Plain);
-  // Many labels are created disabled (they take no input), and the operator
-  // must read them all the same: a disabled label keeps its text colour.
-  QPalette p = palette();
-  p.setColor(QPalette::Disabled, QPalette::WindowText, p.color(QPalette::Active, QPalette::WindowText));
-  setPalette(p);
+  keepTextColour(this, QPalette::WindowText);
+}
+
+void StaticText::setText(const QString& text) {
+  QLabel::setText(text);
+  repaintNow(this);
 }
 
 SingleLineEdit::SingleLineEdit(Window* win, const char* name, const Rect& r, int options)
     : QLineEdit(win) {
   init(this, win, name, r);
-  if (options & DisplayOnly) setReadOnly(true);
+  if (options & DisplayOnly) {
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  keepTextColour(this, QPalette::Text);
   if (options & Password) setEchoMode(QLineEdit::Password);
   connect(this, &QLineEdit::editingFinished, this, &SingleLineEdit::finish);
 }
@@ -220,6 +243,7 @@ int ListBox::addItem(const QString& text) {
     while (at < count() && item(at)->text() <= text) ++at;
   }
   insertItem(at, text);
+  repaintNow(this);
   return at + 1;
 }
 

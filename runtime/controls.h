@@ -39,16 +39,27 @@ void focus(QWidget* w);
 // "visible" when it was not hidden).
 inline bool shown(const QWidget* w) { return !w->isHidden(); }
 
+// Paints `w` now, without waiting for the event loop: a long run inside one
+// handler (a transfer) shows each line and counter as it changes. A list
+// lays its items out first. Nothing happens while `w` is not visible.
+void repaintNow(QWidget* w);
+
 // A label. An "&" in its text marks the access key of the control it
-// labels (setBuddy), as the original's labels did.
+// labels (setBuddy), as the original's labels did. A disabled label keeps
+// its text colour: the system creates labels, counters and status lines
+// disabled, and the operator must still read them.
 class StaticText : public QLabel {
   Q_OBJECT
  public:
   StaticText(Window* win, const char* name, const QString& text, const Rect& r,
              bool border = false);
   void setFocus() { focus(this); }
+  // Sets the text and paints it at once (repaintNow).
+  void setText(const QString& text);
 };
 
+// An edit. A display-only edit can be neither edited nor focused; its text,
+// like that of a disabled edit, keeps its colour.
 class SingleLineEdit : public QLineEdit {
   Q_OBJECT
  public:
@@ -158,6 +169,8 @@ class ListBox : public QListWidget {
   enum Option { Normal = 0, Sorted = 1 };
   ListBox(Window* win, const char* name, const Rect& r, int options = Normal);
   void setFocus() { focus(this); }
+  // Adds an item (in order when sorted) and paints the list at once
+  // (repaintNow); returns its number.
   int addItem(const QString& text);
   // Empties the list. (Not reset(): that name is the item view's own slot.)
   void resetItems() { clear(); }

@@ -56,8 +56,8 @@ QStringList DataWindow::row(int r) const {
   return cells;
 }
 
-int DataWindow::saveAs() {
-  QString path;
+int DataWindow::saveAs(const QString& folder) {
+  QString path = folder;
   QString format;
   const int rc = ui().saveFileDialog(
       "Save Rows As", path, format, "TXT",

@@ -33,9 +33,10 @@ class DataWindow : public QTableWidget {
   // File formats of saveAs.
   enum class Format { Text, CSV, HTML };
   // Saves every row: without a file name the platform's save dialog lets
-  // the operator choose name and format. Returns 1 saved, 0 cancelled, -1
-  // when the file could not be written.
-  int saveAs();
+  // the operator choose name and format, starting in `folder` (empty: the
+  // platform's choice). Returns 1 saved, 0 cancelled, -1 when the file could
+  // not be written.
+  int saveAs(const QString& folder = {});
   int saveAs(const QString& file, Format format, bool headings = true);
 };
 

@@ -160,7 +160,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   RollbackGuard guard{dst};
 
   std::vector<Value> scope;
-  if (!def->scope.isEmpty()) {
+  if (!def->scope.isEmpty() || def->finish) {
     if (!def->scopeValues.isEmpty()) {
       auto q = src.query(def->scopeValues, valuesFor(def->scopeValues, args));
       if (!q) return fail(kPipeSourceError, src.SQLErrText);
@@ -183,7 +183,8 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     return fail(tableExists(dst, def->table) ? kPipeDestinationError : kPipeTableMissing, why);
   }
 
-  auto q = src.query(def->source, args);
+  const std::vector<Value> sourceArgs = valuesFor(def->source, args);
+  auto q = src.query(def->source, sourceArgs);
   if (!q) return fail(kPipeSourceError, src.SQLErrText);
   if (q->columnCount() != def->columns.size())
     return fail(kPipeColumnMismatch,
@@ -258,7 +259,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     dst.rollback();
     dst.beginWrite();
     if (deleteScope() == 0) {
-      auto again = src.query(def->source, args);
+      auto again = src.query(def->source, sourceArgs);
       auto one = dst.connection()->rowByRowWriter(layout);
       if (again && one->begin().ok()) {
         while (again->next(row) == 0) {
@@ -281,6 +282,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
                     .arg(def->table, refusals_.front().reason));
   }
   if (!r.ok()) return fail(kPipeDestinationError, QString::fromStdString(r.text));
+  if (def->finish && def->finish(dst, scope) != 0) return fail(kPipeDestinationError, dst.SQLErrText);
   if (hold_) {
     // The next start commits these rows with its own.
     guard.armed = false;

@@ -36,7 +36,7 @@ class DataWindow;
 
 struct PipelineDef {
   QString name;        // matched without regard to case
-  QString source;      // SELECT on the source; `?` are the retrieval arguments, in order
+  QString source;      // SELECT on the source; its `?` take the first retrieval arguments, in order
   int arguments = 0;   // retrieval arguments a start must pass
   QString table;       // destination table
   QStringList columns; // destination columns, in the order of the select list
@@ -49,9 +49,16 @@ struct PipelineDef {
   // one row that `scopeValues` (a query on the source; its own `?` take the
   // first retrieval arguments) returns, then the retrieval arguments. A scope value that is
   // missing (no row, or NULL) fails the start: rows without their owner
-  // must not be written. Empty scope: nothing is deleted.
+  // must not be written. Empty scope: nothing is deleted. The same values
+  // go to `finish`.
   QString scope;
   QString scopeValues;
+  // Completes the written rows on the destination inside the start's
+  // transaction, after the last row and before the commit: `values` are the
+  // row of `scopeValues` (when given) followed by the retrieval arguments.
+  // It returns 0, or the SQLCode of its failure with `dst`'s error set; a
+  // failure rolls the whole start back. Null: nothing to complete.
+  std::function<int(db::Transaction& dst, const std::vector<db::Value>& values)> finish;
 };
 
 // Registers a pipeline object (a later one of the same name replaces it).

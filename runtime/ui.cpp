@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -28,6 +29,17 @@ QString qtFilter(const QString& filter) {
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i].trimmed();
   return out.join(";;");
+}
+
+// A dialog closed inside a long handler (the confirmation before a transfer)
+// leaves its picture on the windows below until the event loop runs again:
+// they are painted at once.
+void repaintWindows() {
+  // The window system must have taken the dialog away first: painting
+  // before that leaves the area it uncovers as the dialog left it.
+  QGuiApplication::sync();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) w->repaint();
 }
 
 // A carriage return alone breaks the line in the original's message boxes.
@@ -78,6 +90,8 @@ class QtUi : public UiService {
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    box.hide();
+    repaintWindows();
     if (busy) QApplication::restoreOverrideCursor();
     for (size_t i = 0; i < order.size(); ++i)
       if (order[i] == pressed) return static_cast<int>(i) + 1;
@@ -93,6 +107,7 @@ class QtUi : public UiService {
   int openFileDialog(const QString& title, QString& path, const QString& extension,
                      const QString& filter) override {
     const QString chosen = QFileDialog::getOpenFileName(nullptr, title, path, qtFilter(filter));
+    repaintWindows();
     if (chosen.isEmpty()) return 0;
     path = chosen;
     return 1;
@@ -103,6 +118,7 @@ class QtUi : public UiService {
     QString selected;
     QString chosen =
         QFileDialog::getSaveFileName(nullptr, title, path, qtFilter(filter), &selected);
+    repaintWindows();
     if (chosen.isEmpty()) return 0;
     if (!extension.isEmpty() && !chosen.contains('.')) chosen += '.' + extension.toLower();
     path = chosen;

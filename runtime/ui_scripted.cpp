@@ -57,6 +57,7 @@ void ScriptedUi::setPointer(Pointer p) { pointers.push_back(p); }
 
 int ScriptedUi::nextFile(const QString& title, QString& path) {
   dialogs << title;
+  dialogPaths << path;
   if (files.empty()) return 0;
   const QString next = files.front();
   files.pop_front();

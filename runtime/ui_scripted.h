@@ -45,6 +45,7 @@ class ScriptedUi : public UiService {
   std::deque<QString> files;
   QString saveFormat;  // the format a save dialog reports
   QStringList dialogs;  // titles of the file dialogs shown
+  QStringList dialogPaths;  // the path each of them was proposed (its folder)
   QStringList printed;  // job names
   std::vector<int> printedPages;  // page counts of printPages jobs
   int printerSetups = 0;

@@ -128,6 +128,7 @@ void Window::setTabStops(std::initializer_list<QWidget*> order) {
   }
   QWidget* previous = nullptr;
   for (QWidget* w : order) {
+    if (w->focusPolicy() == Qt::NoFocus) continue;  // display only
     w->setFocusPolicy(Qt::StrongFocus);
     if (previous) QWidget::setTabOrder(previous, w);
     previous = w;

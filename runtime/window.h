@@ -74,7 +74,8 @@ class Window : public QDialog {
     return qobject_cast<T*>(control(name));
   }
 
-  // Makes `order` the tab order; no other control is a tab stop.
+  // Makes `order` the tab order; no other control is a tab stop, and a
+  // control that takes no focus at all (a display-only field) stays out.
   void setTabStops(std::initializer_list<QWidget*> order);
 
   // The control that last took the focus through the system (kept also when

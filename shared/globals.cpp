@@ -39,4 +39,15 @@ void dropSourceTransaction() {
   t.reset();
 }
 
+QString missingConnection(Needs needs) {
+  const auto ready = [](const std::unique_ptr<rt::db::Transaction>& t) {
+    return t && t->isConnected();
+  };
+  if (!ready(g().tran_orcl)) return "The VELKA database is not connected.";
+  if (needs == Needs::VelkaAndSource && !ready(g().tran_sorcl))
+    return "No district source is connected. Open this window through the district match "
+           "(Data, Transfer data from TAVO), which connects the district's source first.";
+  return {};
+}
+
 }  // namespace velka

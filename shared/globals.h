@@ -54,4 +54,12 @@ rt::db::Transaction& newSourceTransaction();
 // Disconnects and frees tran_sorcl (it then holds no object).
 void dropSourceTransaction();
 
+// What a window needs connected before it may open.
+enum class Needs { Velka, VelkaAndSource };
+// Why the connections `needs` names are not ready (a sentence for the
+// operator: tran_orcl or tran_sorcl holds no object or is not connected), or
+// empty when they are. A window that gets a reason shows it and closes
+// instead of working on a transaction object that is not there.
+QString missingConnection(Needs needs);
+
 }  // namespace velka

@@ -8,11 +8,10 @@ void addTavoTables(std::vector<Table>& out) {
   const Db T = Db::Tavo;
 
   // The source's own district; one row. DistCd holds the VELKA district code
-  // once the district match has written it; the education cycle (last class
-  // of the primary and of the upper-primary stage) goes to VELKA_DISTRICT.
+  // once the district match has written it. (The education cycle is the
+  // state's: a source has none.)
   out.push_back({"Tavo2k_District", T,
-                 {text("DistCd", 4), text("DistName", 35), text("StName", 35),
-                  integer("PrLimit"), integer("UprLimit")},
+                 {text("DistCd", 4), text("DistName", 35), text("StName", 35)},
                  {}});
 
   // Location codes, district-relative: a block is two characters, a village

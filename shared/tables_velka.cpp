@@ -59,8 +59,19 @@ void addVelkaTables(std::vector<Table>& out) {
                   integer("Data_Modified")},
                  {"Process_Id", "Ac_Year"}});
 
+  // The state's education cycle of each year: the last class of the
+  // primary stage (4 or 5) and of the elementary stage (7 or 8). Rows are
+  // made outside the system; the table holds one state.
+  out.push_back({"VELKA_CYCLE", V,
+                 {text("Ac_Year", 7, true), text("StatCd", 2), text("StatName", 35),
+                  integer("PrLimit"), integer("UprLimit")},
+                 {"Ac_Year"}});
+
   // Location codes: a VELKA code is the district code followed by the
   // unit's TAVO code; every code occurs once, whichever district brought it.
+  // A district's InitYear and its cycle (PrLimit, UprLimit) are the
+  // state's: a transfer only ever moves InitYear earlier, and gives a new
+  // district the state's cycle of the year.
   out.push_back({"VELKA_DISTRICT", V,
                  {code("DistCd", 4, true), text("DistName", 35), text("StatName", 35),
                   text("InitYear", 7), integer("PrLimit"), integer("UprLimit")},

@@ -139,8 +139,10 @@ class Connection {
   virtual bool inTransaction() const = 0;
 
   // A text naming the database this session works on, equal for two
-  // sessions on the same database and user schema ("file:/abs/path.db",
-  // "pg:host:port/db/schema"). Empty when the engine cannot say.
+  // sessions on the same database and user schema however each reached it
+  // (native or ODBC, socket or network, any path or link to one file):
+  // "file:<device>:<inode>", "pg:<server start>:<port>/<db>/<schema>".
+  // Empty when the engine cannot say.
   virtual std::string identity() = 0;
 
   // The fastest writer this engine has for `layout` (COPY, prepared inserts).

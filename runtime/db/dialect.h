@@ -46,6 +46,11 @@ struct Dialect {
   // Numeric(p) rounds a fraction (PostgreSQL): a whole number of p digits
   // is declared Numeric, and its check refuses a fraction.
   bool numericRounds = false;
+  // One text naming the server, database and schema a session works on,
+  // the same however the session was opened (native or ODBC, socket or
+  // network, by any host name); null where the engine's sessions say it
+  // otherwise (an SQLite file is named by the file itself).
+  const char* identityQuery = nullptr;
 };
 
 // What a column holds, for the checks that keep its declared type.

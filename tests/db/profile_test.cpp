@@ -1,5 +1,10 @@
 // Connection profiles: which engine each names, and how each refuses.
+#include <functional>
+
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -168,7 +173,7 @@ TEST_P(Identity, IsEqualForSessionsOnOneDatabase) {
   ASSERT_FALSE(a->identity().isEmpty());
   EXPECT_EQ(a->identity(), b->identity());
   if (db().file().isEmpty()) return;
-  EXPECT_EQ(a->identity(), "file:" + QFileInfo(db().file()).canonicalFilePath());
+  EXPECT_TRUE(a->identity().startsWith("file:")) << a->identity().toStdString();
   // The same file through the other path (native SQLite or ODBC).
   Transaction lite, odbc;
   lite.DBMS = "SQLite";
@@ -182,5 +187,101 @@ TEST_P(Identity, IsEqualForSessionsOnOneDatabase) {
 }
 
 VELKA_ON_EVERY_ENGINE(Identity);
+
+// One database however a session reaches it: the refusal to use the state
+// database as a district's source rests on this.
+using Ways = std::vector<std::pair<const char*, std::function<void(Transaction&)>>>;
+
+// Connects every way; they all name one database. Returns its identity.
+QString sameIdentity(const Ways& ways) {
+  QString first;
+  for (const auto& [name, fill] : ways) {
+    SCOPED_TRACE(name);
+    Transaction t;
+    fill(t);
+    EXPECT_EQ(t.connect(), 0) << t.SQLErrText.toStdString();
+    EXPECT_FALSE(t.identity().isEmpty());
+    if (first.isEmpty()) first = t.identity();
+    EXPECT_EQ(t.identity(), first);
+  }
+  return first;
+}
+
+TEST(SameDatabase, OneSqliteFileWhateverPathOrDriver) {
+  ServerSettings settings;
+  settings.addSqliteUser("velka");
+  const QString file = settings.folder() + "/velka.db";
+  const QString other = settings.folder() + "/elsewhere";
+  ASSERT_TRUE(QDir().mkpath(other));
+  ASSERT_TRUE(QFile::link(file, other + "/symlink.db"));
+  ASSERT_EQ(::link(file.toLocal8Bit().constData(), (other + "/hardlink.db").toLocal8Bit().constData()), 0);
+  ASSERT_TRUE(QFile::copy(file, other + "/copy.db"));
+  auto lite = [](const QString& f) {
+    return [f](Transaction& t) {
+      t.DBMS = "SQLite";
+      t.Database = f;
+    };
+  };
+  auto odbc = [](const QString& f) {
+    return [f](Transaction& t) {
+      t.DBMS = "ODBC";
+      t.DBParm = "Connectstring='Driver=SQLite3;Database=" + f + "'";
+    };
+  };
+  const Ways ways = {
+      {"server login", [](Transaction& t) { oracle(t, ServerSettings::sqliteAlias, "VELKA", ""); }},
+      {"path", lite(file)},
+      {"path with a detour", lite(settings.folder() + "/../users/./velka.db")},
+      {"symbolic link", lite(other + "/symlink.db")},
+      {"hard link", lite(other + "/hardlink.db")},
+      {"ODBC", odbc(file)},
+      {"ODBC by a link", odbc(other + "/hardlink.db")},
+  };
+  const QString first = sameIdentity(ways);
+  Transaction copy;
+  lite(other + "/copy.db")(copy);
+  ASSERT_EQ(copy.connect(), 0);
+  EXPECT_NE(copy.identity(), first);
+}
+
+TEST(SameDatabase, OneServerSchemaWhateverHostOrDriver) {
+  testdb::TestDatabase pg(DbEngine::PostgreSQL), another(DbEngine::PostgreSQL);
+  if (pg.skipped()) GTEST_SKIP() << pg.unavailable();
+  ASSERT_EQ(pg.unavailable(), "");
+  ASSERT_EQ(another.unavailable(), "");
+  ServerSettings settings;
+  const testdb::PgServer& server = *pg.server();
+  const QString role = pg.role()->name(), password = pg.role()->password();
+  auto native = [&](const QString& host) {
+    return [&, host](Transaction& t) {
+      t.DBMS = "PostgreSQL";
+      t.DBParm = "host='" + host + "' port=" + server.port + " dbname=" + server.database;
+      t.LogID = role;
+      t.LogPass = password;
+    };
+  };
+  auto odbc = [&](const QString& host) {
+    return [&, host](Transaction& t) {
+      t.DBMS = "ODBC";
+      t.DBParm = "Connectstring='Driver=PostgreSQL Unicode;Servername=" + host + ";Port=" +
+                 server.port + ";Database=" + server.database + ";Username=" + role +
+                 ";Password=" + password + "'";
+    };
+  };
+  const Ways ways = {
+      {"server login",
+       [&](Transaction& t) { oracle(t, ServerSettings::pgAlias, role.toUpper(), password); }},
+      {"socket", native(server.socketDir)},
+      {"network", native(server.tcpHost)},
+      {"ODBC over the network", odbc(server.tcpHost)},
+      {"ODBC over the socket", odbc(server.socketDir)},
+  };
+  const QString first = sameIdentity(ways);
+  EXPECT_TRUE(first.endsWith("/" + role)) << first.toStdString();
+  Transaction other;
+  another.profile(other);
+  ASSERT_EQ(other.connect(), 0) << other.SQLErrText.toStdString();
+  EXPECT_NE(other.identity(), first);
+}
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include "import/w_map.h"
 #include "import/w_user.h"
 
+#include <unistd.h>
+
 #include "runtime/app.h"
 #include "shared/globals.h"
 #include "tests/import/import_fixture.h"
+#include "tools/sample/sample.h"
 
 namespace velka::test {
 namespace {
@@ -222,6 +225,22 @@ TEST_F(DistrictMatch, BrokenExportFileIsReportedAndNothingIsWritten) {
   EXPECT_EQ(readVelka("Select Count(*) From VELKA_DISTLIST"), "11");
 }
 
+// Connecting a missing export file would leave an empty one behind and speak
+// of a missing table.
+TEST_F(DistrictMatch, MissingExportFileIsNamedAndNotCreated) {
+  QFile::remove(exportFile());
+  openMap([&](w_map& m) {
+    EXPECT_FALSE(m.cb_next->isEnabled());
+    EXPECT_EQ(m.st_mess->text(), "Failed to connect to oracle");
+  });
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->last().title, "VELKA - Connect to oracle");
+  EXPECT_EQ(ui->last().text, "Error in oracle connection : the district's export file \"" +
+                                 exportFile() +
+                                 "\" named by the data source TavoXprt does not exist.");
+  EXPECT_FALSE(QFile::exists(exportFile()));
+}
+
 // The source must never be the state database: rebuilding its district list
 // there would drop the state's own list.
 TEST_F(DistrictMatch, RebuildRefusesTheVelkaDatabaseAsSource) {
@@ -233,6 +252,20 @@ TEST_F(DistrictMatch, RebuildRefusesTheVelkaDatabaseAsSource) {
   EXPECT_EQ(readVelka("Select Count(*) From VELKA_DISTLIST"), "11");
   EXPECT_EQ(readVelka("Select DistName From VELKA_DISTLIST Where DistCd = '2301'"),
             "EASTVALE");
+}
+
+// However the export's data source reaches the state database: here a
+// hard link to its file, under the export's name.
+TEST_F(DistrictMatch, RebuildRefusesTheVelkaDatabaseReachedThroughTheExportsDataSource) {
+  QFile::remove(exportFile());
+  ASSERT_EQ(::link((serverFolder() + "/velka.db").toLocal8Bit().constData(),
+                   exportFile().toLocal8Bit().constData()),
+            0);
+  openMap([&](w_map& m) { EXPECT_FALSE(m.cb_next->isEnabled()); });
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->last().title, "VELKA - Source district list");
+  EXPECT_EQ(readVelka("Select Count(*) From VELKA_DISTLIST"), "11");
+  QFile::remove(exportFile());
 }
 
 TEST_F(DistrictMatch, FailedLookUpOfTheCorrectedNameKeepsSaveDisabled) {
@@ -299,6 +332,63 @@ TEST_F(DistrictMatch, ProceedClosesTheWindowAndOpensTheTransferWindowOnTheSource
     EXPECT_TRUE(m.isClosing());
   });
   EXPECT_TRUE(opened);
+}
+
+
+// A district source user on the PostgreSQL server, VELKA there too.
+class ServerSourceMatch : public DistrictMatch {
+ protected:
+  bool velkaOnPostgres() const override { return true; }
+  void SetUp() override {
+    ImportFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    server_ = testdb::PgServer::fromEnvironment();
+    source_ = std::make_unique<testdb::PgRole>(*server_);
+    ASSERT_TRUE(source_->error().empty()) << source_->error();
+    auto s = sourceSession();
+    ASSERT_EQ(sample::writeTavo(*s), 0) << s->SQLErrText.toStdString();
+    g().gi_sourcedb = 1;
+    g().guser = source_->name();
+    g().gpass = source_->password();
+  }
+  void TearDown() override {
+    ImportFixture::TearDown();
+    source_.reset();
+  }
+  std::unique_ptr<rt::db::Transaction> sourceSession() {
+    auto t = std::make_unique<rt::db::Transaction>();
+    t->DBMS = "PostgreSQL";
+    t->DBParm = "host='" + server_->socketDir + "' port=" + server_->port + " dbname=" + server_->database;
+    t->LogID = source_->name();
+    t->LogPass = source_->password();
+    EXPECT_EQ(t->connect(), 0) << t->SQLErrText.toStdString();
+    return t;
+  }
+  QString readSource(const QString& sql) {
+    auto t = sourceSession();
+    QString v;
+    t->selectInto(sql, {}, {v});
+    return v;
+  }
+  std::optional<testdb::PgServer> server_;
+  std::unique_ptr<testdb::PgRole> source_;
+};
+
+// The view that stands in for the public synonym must not keep the list
+// from being rebuilt on the next connect.
+TEST_F(ServerSourceMatch, EveryConnectRebuildsTheSourcesDistrictList) {
+  openMap([&](w_map& m) {
+    EXPECT_EQ(m.sle_distcd->text(), "2301");
+    runVelka("Insert Into VELKA_DISTLIST (DistCd, DistName, Phase) Values ('2309', 'NEWFORD', 2)");
+    runVelka("Update VELKA_DISTLIST Set Phase = 3 Where DistCd = '2302'");
+    ui->boxes.clear();
+    ASSERT_EQ(m.triggerEvent("Ue_PostEvent"), 1);  // the run again
+    EXPECT_EQ(m.sle_distcd->text(), "2301");
+  });
+  for (const auto& box : ui->boxes) EXPECT_NE(box.title, "Not Created") << box.text.toStdString();
+  EXPECT_EQ(readSource("Select Count(*) From Velka_DistList"), "12");
+  EXPECT_EQ(readSource("Select Phase From Velka_DistList Where DistCd = '2302'"), "3");
+  EXPECT_EQ(readSource("Select RTrim(DistName) From public.Velka_DistList Where DistCd = '2309'"), "NEWFORD");
 }
 
 }  // namespace

@@ -75,6 +75,14 @@ int createVelka(Transaction& t) {
     b.run("Delete From VELKA_DISTPHASE Where Phase = ?", {p});
     b.run("Insert Into VELKA_DISTPHASE (Phase, description) Values (?, ?)", {p, groups[p - 1]});
   }
+  // The state's education cycle of the sample years: five primary classes,
+  // eight elementary ones.
+  for (const char* year : {"2008-09", "2009-10", "2010-11"}) {
+    b.run("Delete From VELKA_CYCLE Where Ac_Year = ?", {year});
+    b.run("Insert Into VELKA_CYCLE (Ac_Year, StatCd, StatName, PrLimit, UprLimit) "
+          "Values (?, ?, ?, 5, 8)",
+          {year, "23", "EASTLAND"});
+  }
   b.run("Delete From VELKA_DATE");
   b.run("Insert Into VELKA_DATE (Dummy) Values ('X')");
   if (b.end() != 0) return -1;
@@ -359,9 +367,8 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
   Batch b{t};
   for (const schema::Table* table : schema::tables(schema::Db::Tavo))
     b.run("Delete From " + table->name);
-  b.run("Insert Into Tavo2k_District (DistCd, DistName, StName, PrLimit, UprLimit) "
-        "Values (?, ?, ?, ?, ?)",
-        {rt::db::Value(), o.district, o.state, 5, 8});
+  b.run("Insert Into Tavo2k_District (DistCd, DistName, StName) Values (?, ?, ?)",
+        {rt::db::Value(), o.district, o.state});
   if (b.end() != 0) return -1;
 
   const Layout l(o.schools);

@@ -2,7 +2,8 @@
 // Sample data, deterministic from a seed, so the application runs on a
 // fresh machine with no data of its own:
 //   - a VELKA database with the state list, the state's district list and
-//     its groups, and the one-row date table;
+//     its groups, the state's education cycle of the sample years, and the
+//     one-row date table;
 //   - a district's TAVO export: its own district and state, and its schools'
 //     data.
 

@@ -294,21 +294,18 @@ std::string OdbcConnection::firstValue(const std::string& sql, int column) {
 }
 
 std::string OdbcConnection::identity() {
+  // As the engine's own sessions name it, so that both ways to one database
+  // give one name.
   if (dialect_ == &sqlite::dialect()) {
-    // As the SQLite engine names it, so both reach one file by one name.
     Result r;
     std::unique_ptr<Query> q = query("PRAGMA database_list", {}, r);
     std::vector<Value> row;
     while (q && q->next(row) == 0) {
-      if (row.size() < 3 || row[1].toText() != "main") continue;
-      const std::string f = row[2].toText();
-      if (f.empty()) return {};
-      std::error_code ec;
-      const auto p = std::filesystem::canonical(f, ec);
-      return "file:" + (ec ? f : p.string());
+      if (row.size() >= 3 && row[1].toText() == "main") return sqlite::fileIdentity(row[2].toText());
     }
     return {};
   }
+  if (dialect_->identityQuery) return firstValue(dialect_->identityQuery, 0);
   return "odbc:" + dbms_ + ":" + info(dbc_, SQL_SERVER_NAME) + "/" + info(dbc_, SQL_DATABASE_NAME) + "/" +
          info(dbc_, SQL_USER_NAME);
 }

@@ -300,9 +300,9 @@ bool PgConnection::inTransaction() const {
 }
 
 std::string PgConnection::identity() {
-  std::string schema;
-  if (!scalar("SELECT current_schema()", schema).ok()) return {};
-  return "pg:" + std::string(PQhost(conn_)) + ":" + PQport(conn_) + "/" + PQdb(conn_) + "/" + schema;
+  std::string id;
+  if (!scalar(dialect().identityQuery, id).ok()) return {};
+  return id;
 }
 
 std::vector<std::string> PgConnection::missingChecks(std::string_view table,

@@ -21,6 +21,12 @@ const Dialect& dialect() {
       },
       false,
       true,
+      // The server by its start time (which no two servers share) and
+      // port, as the server itself tells them: the host names a client used
+      // to reach it say nothing.
+      "SELECT 'pg:' || extract(epoch FROM pg_postmaster_start_time())::text || ':' || "
+      "current_setting('port') || '/' || current_database() || '/' || "
+      "coalesce(current_schema(), '')",
   };
   return d;
 }

@@ -6,6 +6,8 @@
 #include <set>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "runtime/db/sqlite/query.h"
 #include "runtime/db/sqlite/writer.h"
 
@@ -15,15 +17,56 @@ Result failure(sqlite3* db, std::string_view sql) {
   return Result::failure(sqlite3_errmsg(db), std::string(sql), sqlite3_extended_errcode(db));
 }
 
-Result prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** st) {
+namespace {
+
+// SQLite's CURRENT_DATE, CURRENT_TIME and CURRENT_TIMESTAMP are UTC. A
+// server answers in its own local time, and the program names its files by
+// the local date, so on the embedded engine the three words mean the
+// machine's local time. Returns `sql` itself when it has none of them,
+// else the rewritten text kept in `out`.
+std::string_view localClock(std::string_view sql, std::string& out) {
+  static constexpr std::pair<std::string_view, std::string_view> kLocal[] = {
+      {"CURRENT_DATE", "date('now', 'localtime')"},
+      {"CURRENT_TIME", "time('now', 'localtime')"},
+      {"CURRENT_TIMESTAMP", "datetime('now', 'localtime')"},
+  };
+  auto upper = [](std::string_view w) {
+    std::string u(w);
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+  };
+  if (upper(sql).find("CURRENT_") == std::string::npos) return sql;
+  std::size_t copied = 0;
+  bool afterDefault = false;
+  for (const Token& t : scan(sql)) {
+    const std::string word = t.kind == Token::Kind::Word ? upper(t.text(sql)) : std::string();
+    for (const auto& [name, local] : kLocal) {
+      if (word != name) continue;
+      out.append(sql.substr(copied, t.pos - copied));
+      // A column default that is an expression must be parenthesised.
+      out.append(afterDefault ? "(" + std::string(local) + ")" : std::string(local));
+      copied = t.end();
+    }
+    afterDefault = word == "DEFAULT";
+  }
+  if (copied == 0) return sql;
+  out.append(sql.substr(copied));
+  return out;
+}
+
+}  // namespace
+
+Result prepare(sqlite3* db, std::string_view original, sqlite3_stmt** st) {
+  std::string rewritten;
+  const std::string_view sql = localClock(original, rewritten);
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), st, &tail) != SQLITE_OK) {
-    Result r = failure(db, sql);
+    Result r = failure(db, original);
     sqlite3_finalize(*st);
     *st = nullptr;
     return r;
   }
-  if (!*st) return Result::failure("no statement to run", std::string(sql));
+  if (!*st) return Result::failure("no statement to run", std::string(original));
   // A second statement in the text would be silently ignored by SQLite.
   const std::size_t used = static_cast<std::size_t>(tail - sql.data());
   const std::string_view rest = sql.substr(used);
@@ -34,7 +77,7 @@ Result prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** st) {
     sqlite3_finalize(more);
     sqlite3_finalize(*st);
     *st = nullptr;
-    return Result::failure("only one statement can be run at a time", std::string(sql));
+    return Result::failure("only one statement can be run at a time", std::string(original));
   }
   return {};
 }
@@ -159,12 +202,16 @@ Result SqliteConnection::commit() { return plain("COMMIT"); }
 Result SqliteConnection::rollback() { return plain("ROLLBACK"); }
 bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+std::string fileIdentity(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+  return "file:" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+         std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
 std::string SqliteConnection::identity() {
   const char* f = sqlite3_db_filename(db_, "main");
-  if (!f || !*f) return {};
-  std::error_code ec;
-  const auto p = std::filesystem::canonical(f, ec);
-  return "file:" + (ec ? std::string(f) : p.string());
+  return f ? fileIdentity(f) : std::string();
 }
 
 bool SqliteConnection::tableSql(std::string_view table, std::string& name, std::string& sql) {

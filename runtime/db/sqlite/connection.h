@@ -4,6 +4,8 @@
 // two writers queue up instead of failing on upgrade. A file the session
 // creates is put in WAL mode; an existing file keeps its journal mode (a
 // session never changes it).
+// CURRENT_DATE, CURRENT_TIME and CURRENT_TIMESTAMP give the machine's local
+// time (SQLite's own are UTC), as a server gives its own.
 
 #include <memory>
 #include <string>
@@ -30,6 +32,10 @@ Result prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** st);
 Result bindValues(sqlite3_stmt* st, const std::vector<Value>& params, std::string_view sql, bool copy);
 // Binds one value to placeholder `index` (1-based); SQLite's result code.
 int bindValue(sqlite3_stmt* st, int index, const Value& v, bool copy);
+// The identity of the database file at `path`: the file itself (device and
+// inode), so that every path to it, through links too, names it alike.
+// Empty for an empty path or a file that cannot be examined.
+std::string fileIdentity(const std::string& path);
 
 class SqliteConnection final : public Connection {
  public:
