@@ -5,13 +5,14 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "host/views.h"
 #include "runtime/pipeline.h"
 #include "shared/schema.h"
 
 namespace host {
 namespace {
 
-enum class Scope { District, DistrictYear, KeyYear, List, OwnRow };
+enum class Scope { District, DistrictYear, KeyYear, List, OwnRow, DerivedDistrictYear, DerivedKeyYear };
 
 using Finish = std::function<int(rt::db::Transaction&, const std::vector<rt::db::Value>&)>;
 
@@ -27,6 +28,7 @@ struct Row {
   QString only = {};
   QString values = {};  // OwnRow: the source's values handed to `finish`
   Finish finish = {};   // OwnRow: completes the row in VELKA
+  QString view = {};  // the conversion view a derived table's rows come from
 };
 
 // The source's district code, the owner of every row a pipeline writes.
@@ -154,6 +156,38 @@ QStringList classTotals(const char* sex) {
     out << groups.join(" + ");
   }
   return out;
+}
+
+// A 2009-format table's pipeline: the VELKA table's columns after the
+// school and the year, from the source's cells of the same names (only
+// `only`, when given, after the row discriminators).
+Row yearFormat(const char* names, const char* table, const char* from,
+               const QStringList& only = {}, Scope scope = Scope::DistrictYear) {
+  const velka::schema::Table* t = velka::schema::find(table);
+  QStringList cells = t->columnNames().mid(2);
+  if (!only.isEmpty()) {
+    QStringList kept;
+    for (const QString& c : cells)
+      if (t->key.contains(c) || only.contains(c)) kept << c;
+    cells = kept;
+  }
+  return copy(names, table, "SchCd", from, "SchCode", cells, scope);
+}
+
+// A derived table's pipeline: the conversion view's rows of the year and the
+// district (`?` twice), its cells into the columns of the same names.
+Row derived(const char* names, const char* table, const char* view, Scope scope) {
+  const ConversionView* v = findConversionView(view);
+  const QString cells = v->cells.join(", ");
+  Row r{names,
+        table,
+        "SchCd, Ac_Year, " + cells,
+        "SchCd",
+        scope,
+        "Select SchCd, Ac_Year, " + cells + " From " + v->name +
+            " Where Ac_Year = ? And Substr(SchCd, 1, 4) Like Coalesce(?, '%')"};
+  r.view = v->name;
+  return r;
 }
 
 const std::vector<Row>& rows() {
@@ -305,6 +339,97 @@ const std::vector<Row>& rows() {
            QStringList{"SlNo", "FACIL_TYPE"} + facilityCells()),
       copy("P_velka_vilnfe", "VELKA_VILNFE", "VILCD", "Tavo2K_VilNfe", "VilCode",
            QStringList{"SlNo", "NATURE"} + facilityCells()),
+
+      // The 2009-format school tables of the year.
+      copy("p_t2v_velka_Master09 p_t2v_velka_Master09_db", "VELKA_MASTER09", "SchCd",
+           "Tavo2k_Master", "SchCode", {"SchName", "SchCat", "SchMgt", "RurUrb", "SchType", "WorkDays"}),
+      copy("p_t2v_velka_BldEqp09 p_t2v_velka_BldEqp09_db", "VELKA_BLDEQP09", "SchCd",
+           "Tavo2k_Master", "SchCode", {"ClRooms", "ClMajor", "BldStatus", "BndryWall", "Water"},
+           {"ClRooms", "ClMajor", "BldStatus", "BoundWall", "Water"}),
+      yearFormat("p_t2v_velka_MDM p_t2v_velka_MDM_db", "VELKA_MDM", "Tavo2K_MDM"),
+      yearFormat("p_t2v_velka_enrolment09 p_t2v_velka_enrolment09_db", "VELKA_ENROLMENT09",
+                 "Tavo2K_Enrolment09"),
+      yearFormat("p_t2v_velka_enragebycaste p_t2v_velka_enragebycaste_db", "VELKA_ENRAGEBYCASTE",
+                 "Tavo2K_EnrAgeByCaste"),
+      [] {
+        // The general variant: only the rows of all castes together.
+        Row r = yearFormat("p_t2v_velka_enragebycaste_gen p_t2v_velka_enragebycaste_gen_db",
+                           "VELKA_ENRAGEBYCASTE", "Tavo2K_EnrAgeByCaste");
+        r.select += " And s.CasteId = 0";
+        return r;
+      }(),
+      yearFormat("p_t2v_velka_Attendance09 p_t2v_velka_Attendance09_db", "VELKA_ATTENDANCE09",
+                 "Tavo2K_Attendance09"),
+      yearFormat("p_t2v_velka_Disability09 p_t2v_velka_Disability09_db", "VELKA_DISABILITY09",
+                 "Tavo2K_Disability09"),
+      yearFormat("p_t2v_velka_Incentives09 p_t2v_velka_Incentives09_db", "VELKA_INCENTIVES09",
+                 "Tavo2K_Incentives09"),
+      yearFormat("p_t2v_velka_Examination09 p_t2v_velka_Examination09_db", "VELKA_EXAMINATION09",
+                 "Tavo2K_Examination09"),
+      yearFormat("p_t2v_velka_Repeaters09 p_t2v_velka_Repeaters09_db", "VELKA_REPEATERS09",
+                 "Tavo2K_Repeaters"),
+      // Classes 1 to 8 write the rows, classes 9 to 12 complete them.
+      yearFormat("p_t2v_velka_EnrMedInstr09 p_t2v_velka_EnrMedInstr09_db", "VELKA_ENRMEDINSTR09",
+                 "Tavo2K_EnrMedInstr", classCells(1, 8)),
+      yearFormat("p_t2v_velka_EnrMedInstr09_912 p_t2v_velka_EnrMedInstr09_912_db",
+                 "VELKA_ENRMEDINSTR09", "Tavo2K_EnrMedInstr", classCells(9, 12), Scope::KeyYear),
+      yearFormat("p_t2v_velka_SuppVar p_t2v_velka_SuppVar_db", "VELKA_SUPPVAR", "Tavo2K_SuppVar"),
+      yearFormat("p_t2v_velka_SuppVarEntry p_t2v_velka_SuppVarEntry_db", "VELKA_SUPPVARENTRY",
+                 "Tavo2K_SuppVarEntry"),
+      // The entity lists are the district's, of no year: they are kept under
+      // the year of the transfer that brought them.
+      {"p_t2v_velka_entitytablemaster p_t2v_velka_entitytablemaster_db", "VELKA_ENTITYTABLEMASTER",
+       "DistCd, Ac_Year, TableId, TableName", "DistCd", Scope::DistrictYear,
+       "Select d.DistCd, Cast(? As Varchar(7)), s.TableId, s.TableName "
+       "From Tavo2K_EntityTableMaster s, Tavo2k_District d"},
+      {"p_t2v_velka_entitymaster p_t2v_velka_entitymaster_db", "VELKA_ENTITYMASTER",
+       "DistCd, Ac_Year, EntityId, TableId, EntityName", "DistCd", Scope::DistrictYear,
+       "Select d.DistCd, Cast(? As Varchar(7)), s.EntityId, s.TableId, s.EntityName "
+       "From Tavo2K_EntityMaster s, Tavo2k_District d"},
+      yearFormat("p_t2v_velka_CWSNFacility p_t2v_velka_CWSNFacility_db", "VELKA_CWSNFACILITY",
+                 "Tavo2K_CWSNFacility"),
+      yearFormat("p_t2v_velka_RTEINfo p_t2v_velka_RTEINfo_db", "VELKA_RTEINFO", "Tavo2K_RTEInfo"),
+      yearFormat("p_t2v_velka_NewAdmGrd1 p_t2v_velka_NewAdmGrd1_db", "VELKA_NEWADMGRD1",
+                 "Tavo2K_NewAdmGrd1"),
+      yearFormat("p_t2v_velka_TxtBkTleSports p_t2v_velka_TxtBkTleSports_db",
+                 "VELKA_TXTBKTLESPORTS", "Tavo2K_TxtBkTleSports"),
+
+      // The older-format tables derived from them inside VELKA. The first
+      // writer of a table replaces the district's rows of the year, but only
+      // when its view holds any: a year whose rows came from the older-format
+      // source keeps them. The classes 9 to 12 twins complete the rows.
+      derived("p_v2v_velka_enrolment", "VELKA_ENROLMENT", "Velka_V_EnrBycaste_T2V1",
+              Scope::DerivedDistrictYear),
+      derived("p_v2v_velka_enrolment912", "VELKA_ENROLMENT", "Velka_V_EnrBycaste_T2V2",
+              Scope::DerivedKeyYear),
+      derived("p_v2v_velka_totenrolment", "VELKA_TOTENROLMENT", "Velka_V_TotEnrolment_T2V2",
+              Scope::DerivedDistrictYear),
+      derived("p_v2v_velka_Disability", "VELKA_DISABILITY", "Velka_V_Disability_T2V",
+              Scope::DerivedDistrictYear),
+      derived("p_v2v_velka_Disability912", "VELKA_DISABILITY", "Velka_V_Disability_T2V2",
+              Scope::DerivedKeyYear),
+      derived("p_v2v_velka_totdisability", "VELKA_TOTDISABILITY", "Velka_V_TotDisability_T2V2",
+              Scope::DerivedDistrictYear),
+      derived("p_v2v_velka_enrolage", "VELKA_ENROLAGE", "Velka_V_EnrolAge_T2V1",
+              Scope::DerivedDistrictYear),
+      derived("p_v2v_velka_enrolage912", "VELKA_ENROLAGE", "Velka_V_EnrolAge_T2V2",
+              Scope::DerivedKeyYear),
+      derived("p_v2v_velka_examresult", "VELKA_EXAMRESULT", "Velka_V_ExamResult_T2V1",
+              Scope::DerivedDistrictYear),
+      derived("p_v2v_velka_examresult912", "VELKA_EXAMRESULT", "Velka_V_ExamResult_T2V2",
+              Scope::DerivedKeyYear),
+      derived("p_v2v_velka_pincentives", "VELKA_PINCENTIVES", "Velka_V_PIncentives_T2V",
+              Scope::DerivedDistrictYear),
+      derived("p_v2v_velka_pincentives912", "VELKA_PINCENTIVES", "Velka_V_PIncentives_T2V2",
+              Scope::DerivedKeyYear),
+      derived("p_v2v_velka_totPIncentives", "VELKA_TOTPINCENTIVES", "Velka_V_TotPIncentives_T2V2",
+              Scope::DerivedDistrictYear),
+      derived("p_v2v_velka_UIncentives", "VELKA_UINCENTIVES", "Velka_V_UIncentives_T2V",
+              Scope::DerivedDistrictYear),
+      derived("p_v2v_velka_UIncentives912", "VELKA_UINCENTIVES", "Velka_V_UIncentives_T2V2",
+              Scope::DerivedKeyYear),
+      derived("p_v2v_velka_totUIncentives", "VELKA_TOTUINCENTIVES", "Velka_V_TotUIncentives_T2V2",
+              Scope::DerivedDistrictYear),
   };
   return all;
 }
@@ -352,6 +477,18 @@ rt::PipelineDef definition(const Row& row, const QString& name) {
       break;
     case Scope::KeyYear:
       d.arguments = 1;
+      d.mode = rt::db::WriteMode::Upsert;
+      break;
+    case Scope::DerivedDistrictYear:
+      // The view's year when it holds rows of the district, else a text no
+      // year equals: then nothing is deleted.
+      d.arguments = 2;
+      d.scopeValues = "Select Coalesce(Max(Ac_Year), '-') From " + row.view +
+                      " Where Ac_Year = ? And Substr(SchCd, 1, 4) Like Coalesce(?, '%')";
+      d.scope = "Ac_Year = ? And Ac_Year = ? And Substr(" + code + ", 1, 4) Like Coalesce(?, '%')";
+      break;
+    case Scope::DerivedKeyYear:
+      d.arguments = 2;
       d.mode = rt::db::WriteMode::Upsert;
       break;
     case Scope::List:

@@ -2,6 +2,7 @@
 
 #include "host/m_result.h"
 #include "host/pipelines.h"
+#include "host/views.h"
 #include "runtime/app.h"
 #include "runtime/pipeline.h"
 #include "shared/dates.h"
@@ -107,6 +108,7 @@ void registerServices() {
                                                    rt::argText(a, 6)));
   });
   registerPipelines();
+  registerViewBuilders();
   registerDeletions();
   registerMenus();
   // The host numbers the pipelines of a transfer run.

@@ -15,8 +15,9 @@
 //                               school-data tables, and commit (deletions.cpp)
 // All report a failure in a message box and return 0 on success, -1 on
 // failure (callers need not look).
-// registerServices() also registers the pipeline objects and numbers the
-// pipelines of a run (pipecounter advances after every start).
+// registerServices() also registers the pipeline objects and the view
+// builders (views.h), and numbers the pipelines of a run (pipecounter
+// advances after every start).
 
 #include <QString>
 

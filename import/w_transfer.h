@@ -147,7 +147,8 @@ class w_transfer : public rt::Window {
     std::set<QString> failedChecks;  // status rows that must stay failed
     int failedTables = 0;
     bool groupIncomplete = false;    // the group in progress lost a table
-    bool complete() const { return failedTables == 0; }
+    QStringList notReached;          // later transfers that could not run
+    bool complete() const { return failedTables == 0 && notReached.isEmpty(); }
   };
   void noteFailure(const QString& table);
   void showElapsed(const QElapsedTimer& clock);

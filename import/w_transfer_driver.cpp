@@ -215,6 +215,23 @@ void w_transfer::cb_create_clicked() {
   wf_transferlog(3, run_.groupIncomplete ? 1 : 0);
   showElapsed(clock);
 
+  // The later transfers say how many of their tables failed (a negative
+  // number: they could not run at all).
+  auto later = [this](const QString& function, const std::vector<rt::Arg>& args,
+                      const QString& group) {
+    const rt::Arg result = rt::app().call(function, args);
+    const long long failed = rt::resultInt(result);
+    if (std::holds_alternative<std::monostate>(result) || failed < 0)
+      run_.notReached << group;
+    else
+      run_.failedTables += failed;
+  };
+  later("f_transfer_school09", {t_year}, "2009-format school tables");
+  later("f_transfer_velka2velka", {t_year, sle_distcd->text().trimmed()}, "derived tables");
+  // The derived tables were read through tran_sorcl on VELKA: it goes back
+  // to the district's source for the window's other commands.
+  ensureSource();
+
   // The process record, like the completion message below, says whether a
   // table of the run failed.
   if (run_.complete())
@@ -222,12 +239,6 @@ void w_transfer::cb_create_clicked() {
   else
     process(1, "Data transferred with errors");
   if (lb_yr->findItem(t_year) < 0) lb_yr->addItem(t_year);
-
-  // The 2009-format tables and the VELKA-to-VELKA derivation are called by
-  // name: until a library registers them the call says they are not there.
-  const QString tdistcd = sle_distcd->text().trimmed();
-  rt::app().call("f_transfer_school09", {t_year});
-  rt::app().call("f_transfer_velka2velka", {t_year, tdistcd});
 
   const bool complete = run_.complete();
   st_mess->setText(complete ? "Data transfer completed successfully"
@@ -245,7 +256,8 @@ void w_transfer::cb_create_clicked() {
     velka::message("Transfer data", "Data transfer completed successfully. Total Pipelines : " +
                                         QString::number(g.pipecounter));
   } else {
-    const QString failed = QString::number(run_.failedTables) + " table(s) failed";
+    QString failed = QString::number(run_.failedTables) + " table(s) failed";
+    if (!run_.notReached.isEmpty()) failed += "; not transferred: " + run_.notReached.join(", ");
     velka::message("Transfer data", "Data transfer completed with errors (" + failed +
                                         "). Total Pipelines : " + QString::number(g.pipecounter));
   }

@@ -90,6 +90,16 @@ std::vector<const PipelineDef*> pipelines() {
   return all;
 }
 
+namespace {
+bool& oneStatementByDefault() {
+  static bool byDefault = true;
+  return byDefault;
+}
+}  // namespace
+
+void Pipe::setCopyInOneStatement(bool byDefault) { oneStatementByDefault() = byDefault; }
+bool Pipe::copyInOneStatementByDefault() { return oneStatementByDefault(); }
+
 void Pipe::setAfterStart(std::function<void(const Pipe&)> hook) { afterStartHook() = std::move(hook); }
 
 int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
@@ -98,6 +108,7 @@ int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
   lastError_.clear();
   refusals_.clear();
   table_.clear();
+  copiedWhole_ = false;
   lastShown_ = 0;
   args_ = args;
   joined_ = pending_;
@@ -183,7 +194,42 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     return fail(tableExists(dst, def->table) ? kPipeDestinationError : kPipeTableMissing, why);
   }
 
+  // Ends a start that wrote every row: the writes are committed, or left
+  // for the next start of a unit to commit with its own.
+  auto done = [&]() -> int {
+    if (def->finish && def->finish(dst, scope) != 0) return fail(kPipeDestinationError, dst.SQLErrText);
+    if (hold_) {
+      guard.armed = false;
+      return kPipeOk;
+    }
+    if (dst.commit() != 0) return fail(kPipeDestinationError, dst.SQLErrText);
+    guard.armed = false;
+    return kPipeOk;
+  };
+
   const std::vector<Value> sourceArgs = valuesFor(def->source, args);
+
+  // Between two SQLite databases the destination's engine copies the rows
+  // itself in one statement. Where it cannot, or the statement fails (a row
+  // the table refuses), nothing of it stays and the rows go the row path
+  // below, which names each refused row and its reason.
+  if (copyInOneStatement && dst.engine() == db::Engine::SQLite && !src.connection()->inTransaction()) {
+    const std::string from = src.connection()->sqliteFile();
+    if (!from.empty() && src.identity() != dst.identity()) {
+      const Result whole = dst.connection()->copyFromFile(
+          from, def->source.toStdString(), sourceArgs, writeSpec(*def), [&](long long rows) {
+            read_ = written_ = rows;
+            show(errors, false);
+          });
+      read_ = written_ = 0;
+      if (whole.ok()) {
+        read_ = written_ = whole.rows;
+        copiedWhole_ = true;
+        return done();
+      }
+    }
+  }
+
   auto q = src.query(def->source, sourceArgs);
   if (!q) return fail(kPipeSourceError, src.SQLErrText);
   if (q->columnCount() != def->columns.size())
@@ -282,15 +328,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
                     .arg(def->table, refusals_.front().reason));
   }
   if (!r.ok()) return fail(kPipeDestinationError, QString::fromStdString(r.text));
-  if (def->finish && def->finish(dst, scope) != 0) return fail(kPipeDestinationError, dst.SQLErrText);
-  if (hold_) {
-    // The next start commits these rows with its own.
-    guard.armed = false;
-    return kPipeOk;
-  }
-  if (dst.commit() != 0) return fail(kPipeDestinationError, dst.SQLErrText);
-  guard.armed = false;
-  return kPipeOk;
+  return done();
 }
 
 }  // namespace rt

@@ -17,7 +17,9 @@
 //   - before writing it deletes the destination rows the source replaces
 //     (the replace scope), so starting it again with the same source leaves
 //     the same rows, and rows outside the scope are never touched;
-//   - source rows are streamed, never all held in memory.
+//   - source rows are streamed, never all held in memory; between two
+//     SQLite databases they are copied in one statement where that writes
+//     what the row path would (copyInOneStatement).
 // While it runs it keeps the texts st_read, st_written and st_error of the
 // error DataWindow's window current (a few times a second, repainting them).
 
@@ -101,6 +103,15 @@ class Pipe {
   // fails (also when it fails before writing). A table that two pipelines
   // fill is so written as one unit. The flag holds for one start only.
   bool joinNext = false;
+  // Between two SQLite databases, a start copies the rows in one statement
+  // (the source attached to the destination's session, one INSERT ...
+  // SELECT) and goes the row path only when that statement fails, so that
+  // each refused row is still named with its reason. Cleared, every start
+  // goes the row path (to compare the two).
+  bool copyInOneStatement = copyInOneStatementByDefault();
+  // What a new pipe's copyInOneStatement is (true unless set otherwise).
+  static void setCopyInOneStatement(bool byDefault);
+  static bool copyInOneStatementByDefault();
 
   // Runs the pipeline object `dataobject` from `src` to `dst`. `errors`
   // (may be null) receives the refused rows: at a start's first refused row
@@ -121,6 +132,8 @@ class Pipe {
   const std::vector<db::Value>& arguments() const { return args_; }
   // The destination table of the last start, and the rows it refused.
   const QString& table() const { return table_; }
+  // True when the last start copied its rows in one statement.
+  bool copiedWhole() const { return copiedWhole_; }
   const std::vector<Refusal>& refusals() const { return refusals_; }
 
   // Runs after every start, whatever it returned, with the pipe that ran
@@ -138,6 +151,7 @@ class Pipe {
   QString lastError_;
   QString table_;
   std::vector<Refusal> refusals_;
+  bool copiedWhole_ = false;
   bool pending_ = false;  // the last start left its writes for the next one to commit
   bool joined_ = false;   // this start writes into the last one's transaction
   bool hold_ = false;     // this start leaves its writes for the next one

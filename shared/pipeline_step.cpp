@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "runtime/app.h"
 #include "runtime/controls.h"
 #include "runtime/datawindow.h"
 #include "runtime/window.h"
@@ -19,21 +20,45 @@ const char* pipelineName(const PipeNames& n) {
   return server ? server : file;
 }
 
-void countRows(const StepWindow& w, const char* table, bool yearOnly, long long& tot_rows) {
-  const QString sql =
-      QString("Select Count(*) From ") + table + (yearOnly ? " Where Ac_Year = ?" : "");
+int countRows(const StepWindow& w, const char* table, Count form, bool yearOnly,
+              long long& tot_rows) {
+  // The table or view is a name of the step rows; the year and the
+  // district are bound.
+  QString select;
+  QStringList where;
   std::vector<rt::db::Value> values;
-  if (yearOnly) values.push_back(w.year);
-  long long n = 0;
-  rt::db::Transaction& sorcl = *g().tran_sorcl;
-  if (sorcl.selectInto(sql, values, {n}) == 0) {
-    tot_rows = n;
-    return;
+  switch (form) {
+    case Count::Rows: select = "Count(*)"; break;
+    case Count::Schools: select = "Count(Distinct SchCode)"; break;
+    case Count::SchoolRows: select = "Count(SchCode)"; break;
+    case Count::GeneralRows:
+      select = "Count(SchCode)";
+      where << "CasteId = 0";
+      break;
+    case Count::DistrictSchools:
+      select = "Count(Distinct SchCd)";
+      yearOnly = false;
+      where << "Ac_Year = ?" << "Substr(SchCd, 1, 4) Like Coalesce(?, '%')";
+      values = {w.year, w.district.isEmpty() ? rt::db::Value() : rt::db::Value(w.district)};
+      break;
   }
-  tot_rows = 0;
-  const QString line = QString("Counting the rows of ") + table + " failed : " + sorcl.SQLErrText;
-  if (w.lb_1) w.lb_1->addItem(line);
-  if (w.log) w.log(line);
+  if (yearOnly) {
+    where.prepend("Ac_Year = ?");
+    values.insert(values.begin(), w.year);
+  }
+  const QString sql = "Select " + select + " From " + table +
+                      (where.isEmpty() ? QString() : " Where " + where.join(" And "));
+  rt::db::Transaction& t = form == Count::DistrictSchools ? *g().tran_orcl : *g().tran_sorcl;
+  long long n = 0;
+  if (t.selectInto(sql, values, {n}) < 0) {
+    tot_rows = 0;
+    const QString line = QString("Counting the rows of ") + table + " failed : " + t.SQLErrText;
+    if (w.lb_1) w.lb_1->addItem(line);
+    if (w.log) w.log(line);
+    return -1;
+  }
+  tot_rows = n;
+  return 0;
 }
 
 namespace {
@@ -94,15 +119,17 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
            " rows";
   };
   auto gateHolds = [&](const Step& s) {
-    return (s.gate != Gate::NewFormat || G.newdcf) && (!s.box || boxTicked(w.window, s.box));
+    return (s.gate != Gate::NewFormat || G.newdcf) &&
+           (!s.box || boxTicked(w.window, s.box) != bool(s.flags & kBoxUnticked));
   };
 
   // Everything of a step up to and including its start.
   auto start = [&](const Step& s, bool joinNext) {
+    if (s.before) rt::app().call(s.before, {w.year, w.district});
     if ((s.flags & kCreateTablesFirst) && w.createTables) w.createTables();
     const bool counted = s.count != nullptr;
     if (s.show == ShowCount::BeforeCount) showCount();
-    if (counted) countRows(w, s.count, s.flags & kYearCount, tot_rows);
+    if (counted) countRows(w, s.count, s.form, s.flags & kYearCount, tot_rows);
     if (s.show == ShowCount::Always || (s.show == ShowCount::IfCounted && counted)) showCount();
     if (s.reset == Reset::Before || s.reset == Reset::BeforeAndAfterSuccess) resetCounters();
 
@@ -129,8 +156,11 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (s.reset == Reset::AfterNaming) resetCounters();
 
     i_pipe.joinNext = joinNext;
-    r.istart = (s.flags & kYearArgument) ? i_pipe.start(sorcl, orcl, w.dw_error, w.year)
-                                         : i_pipe.start(sorcl, orcl, w.dw_error);
+    std::vector<rt::db::Value> arguments;
+    if (s.flags & (kYearArgument | kDistrictArgument)) arguments.push_back(w.year);
+    if (s.flags & kDistrictArgument)
+      arguments.push_back(w.district.isEmpty() ? rt::db::Value() : rt::db::Value(w.district));
+    r.istart = i_pipe.start(sorcl, orcl, w.dw_error, arguments);
     if (s.flags & kVisibleAfter) w.dw_error->setVisible(true);
     r.written = w.st_written->text();
     r.reason = i_pipe.lastError().simplified();
@@ -204,7 +234,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
       if (!record(i, started[i])) return out;
       continue;
     }
-    if (s.twinOf > 0) continue;  // its first writer failed: neither writes
+    if (s.twinOf > 0) continue;  // its first writer did not run or failed
     if (s.after > 0 && !succeeded[s.after - 1]) continue;
     if (!gateHolds(s)) continue;
     if (s.flags & kSummary) {

@@ -11,7 +11,10 @@
 // The progress text and the numbered lines of a start show one number, the
 // pipeline's place in the run from 1 (pipecounter advances after a start).
 // Where a table departs from that order, its row says how (the fields and
-// flags below); no routine repeats the procedure in code.
+// flags below); no routine repeats the procedure in code. The later-year
+// transfers use the same procedure: their rows name the count form, the
+// function that builds a block's views first, and a start with the year
+// and the district.
 
 #include <functional>
 #include <vector>
@@ -39,6 +42,7 @@ struct StepWindow {
   rt::DataWindow* dw_error = nullptr;
   rt::ListBox* lb_1 = nullptr;
   QString year;                                                // t_year
+  QString district;  // tdistcd, for the steps that count or start by district
   std::function<void(const QString&)> log;                     // one line into the log file
   std::function<void(const QString&, int, long long)> check;   // wf_check(name, status, rows)
   std::function<void()> createTables;                          // wf_create_tables_new
@@ -63,6 +67,17 @@ struct PipeNames {
 };
 
 enum class Gate { Always, NewFormat };
+// How a step counts its rows: one number into tot_rows. All but the last
+// count the named source table on tran_sorcl (only the rows of t_year with
+// kYearCount); the last counts a VELKA view on tran_orcl.
+enum class Count {
+  Rows,             // Count(*)
+  Schools,          // Count(Distinct SchCode)
+  SchoolRows,       // Count(SchCode): the rows that name a school
+  GeneralRows,      // Count(SchCode) of the rows with CasteId 0
+  DistrictSchools,  // Count(Distinct SchCd) of the year's rows whose first four
+                    // characters are Like the district (an empty district: all)
+};
 // When st_totrows shows tot_rows: after the step's count (only where it
 // takes one), always, never, after its success status row, or before its
 // count (so it shows the count taken before).
@@ -85,13 +100,19 @@ enum StepFlag : unsigned {
   kGroupFailure = 1u << 11,     // a failure marks the steps' group as failed
   kSummary = 1u << 12,          // no pipeline: the list line (listLabel + the last counts)
                                 // when no kGroupFailure step has failed
+  kBoxUnticked = 1u << 13,      // runs only when `box` is not ticked (the other variant)
+  kDistrictArgument = 1u << 14, // the start passes t_year and the district (five arguments)
 };
 
 struct Step {
   PipeNames names;
   Gate gate = Gate::Always;
   const char* box = nullptr;        // a check box of the window that must be ticked too
-  const char* count = nullptr;      // source table counted; null keeps the last count
+  const char* count = nullptr;      // table or view counted; null keeps the last count
+  Count form = Count::Rows;
+  // A global function called by name with t_year and the district before
+  // anything else of the step (the builder of a block's views).
+  const char* before = nullptr;
   const char* progress = nullptr;   // progress prefix (ends with " : ")
   const char* check = nullptr;      // status-row name; null for none
   const char* message = nullptr;    // message-box text on failure
@@ -103,7 +124,7 @@ struct Step {
   // the two are one unit. This step starts right after that one, in the
   // same destination transaction, and is recorded at its own place; when
   // either fails, neither's rows are kept and both are recorded as failed.
-  // When that step fails this one does not run.
+  // When that step does not run or fails, this one does not run either.
   int twinOf = 0;
   unsigned flags = 0;
   ShowCount show = ShowCount::IfCounted;
@@ -125,10 +146,15 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
 // the step has none for them).
 const char* pipelineName(const PipeNames& names);
 
-// Counts the rows of `table` on tran_sorcl into `tot_rows`, only those whose
-// Ac_Year is the window's year when `yearOnly`. A count that fails sets
-// `tot_rows` to 0 and puts the database's reason into the progress list
-// and the log, so no stage records a count that is not of its table.
-void countRows(const StepWindow& w, const char* table, bool yearOnly, long long& tot_rows);
+// Counts the rows of `table` in the `form` given into `tot_rows` (only those
+// whose Ac_Year is the window's year when `yearOnly`; the district form is
+// always of the year). A count that fails sets `tot_rows` to 0 and puts the
+// database's reason into the progress list and the log, so no step records
+// a count that is not of its table. Returns 0, or -1 when the count failed.
+int countRows(const StepWindow& w, const char* table, Count form, bool yearOnly,
+              long long& tot_rows);
+inline int countRows(const StepWindow& w, const char* table, bool yearOnly, long long& tot_rows) {
+  return countRows(w, table, Count::Rows, yearOnly, tot_rows);
+}
 
 }  // namespace velka

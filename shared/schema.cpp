@@ -6,9 +6,11 @@
 
 namespace velka::schema {
 
-// The definitions live in tables_tavo.cpp and tables_velka.cpp.
+// The definitions live in tables_tavo.cpp, tables_velka.cpp and
+// tables_2009.cpp.
 void addTavoTables(std::vector<Table>& out);
 void addVelkaTables(std::vector<Table>& out);
+void addYearFormatTables(std::vector<Table>& out);
 
 const Column* Table::column(const QString& n) const {
   for (const Column& c : columns)
@@ -27,6 +29,7 @@ const std::vector<Table>& tables() {
     std::vector<Table> t;
     addTavoTables(t);
     addVelkaTables(t);
+    addYearFormatTables(t);
     return t;
   }();
   return all;

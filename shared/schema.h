@@ -192,5 +192,7 @@ struct MasterList {
 const std::vector<MasterList>& masterLists();
 // A list's columns: the code, Item_Name, Sub_Category and PreDefined.
 std::vector<Column> masterListColumns(const QString& id);
+// Classes from..to, boys and girls (C1B, C1G, C2B ...).
+QStringList classCells(int from, int to);
 
 }  // namespace velka::schema

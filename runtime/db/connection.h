@@ -8,6 +8,7 @@
 // each driver rewrites them into its engine's own style. A `?` inside a quoted
 // literal is not a placeholder.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -144,12 +145,29 @@ class Connection {
   // "file:<device>:<inode>", "pg:<server start>:<port>/<db>/<schema>".
   // Empty when the engine cannot say.
   virtual std::string identity() = 0;
+  // The SQLite database file this session works on, as it opened it; empty
+  // for every other engine and for a database that is no file.
+  virtual std::string sqliteFile() { return {}; }
 
   // The fastest writer this engine has for `layout` (COPY, prepared inserts).
   virtual std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) = 0;
   // A writer that reports every refused row in add() (one statement per row,
   // each under a savepoint where needed). Slow; used to find refused rows.
   virtual std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) = 0;
+
+  // Copies the rows `select` (with `params`) gives on the SQLite database
+  // file `file` into the table of `layout` with one statement, inside the
+  // open transaction, where that writes exactly what writing the rows one
+  // by one would. `progress` is told now and then how many rows are written
+  // so far. Success (0) gives the rows written in `rows`. Failure (-1: a row
+  // the table refuses, a statement that does not fit the table, or a copy
+  // this engine cannot make) leaves the transaction as it was: the caller
+  // writes the rows one by one instead, which names each refused row.
+  virtual Result copyFromFile(const std::string& file, const std::string& select, const std::vector<Value>& params,
+                              const WriteSpec& layout, const std::function<void(long long)>& progress) {
+    (void)file, (void)select, (void)params, (void)layout, (void)progress;
+    return Result::failure("this engine copies rows one by one");
+  }
 
   // Per-engine rewriting of a statement text sent for immediate
   // execution: the original server's type names and statement forms that

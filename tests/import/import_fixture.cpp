@@ -12,6 +12,7 @@
 #include "import/w_map.h"
 #include "import/w_transfer.h"
 #include "runtime/app.h"
+#include "runtime/pipeline.h"
 #include "runtime/settings.h"
 #include "shared/globals.h"
 #include "tools/sample/sample.h"
@@ -130,6 +131,32 @@ void ImportFixture::transfer(dataload::w_transfer& t, const QString& year,
   ASSERT_TRUE(t.ddlb_yr->choose(year)) << "no year " << year.toStdString();
   ui->answers.insert(ui->answers.end(), answers.begin(), answers.end());
   ASSERT_TRUE(t.cb_create->press());
+}
+
+QStringList ImportFixture::group(const dataload::w_transfer& t, const QString& header) {
+  const QStringList all = t.lb_1->items();
+  QStringList out;
+  for (int i = all.indexOf("\t" + header) + 1; i > 0 && i < all.size() && !all[i].startsWith('\t');
+       ++i)
+    out << all[i];
+  return out;
+}
+
+QStringList ImportFixture::logLines(const dataload::w_transfer& t) {
+  QFile f(t.isfilename);
+  return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).split("\r\n")
+                                     : QStringList();
+}
+
+void ImportFixture::breakPipeline(const QString& name, int arguments) {
+  rt::PipelineDef broken;
+  broken.name = name;
+  broken.source = "Select DistCd From No_Such_Table Where Ac_Year = ?";
+  for (int i = 1; i < arguments; ++i) broken.source += " And DistCd = ?";
+  broken.arguments = arguments;
+  broken.table = "VELKA_CHECK";
+  broken.columns = QStringList{"DistCd"};
+  rt::registerPipeline(broken);
 }
 
 void ImportFixture::writeExport(const QString& district, const QString& state, int schools,

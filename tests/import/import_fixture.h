@@ -71,6 +71,14 @@ class ImportFixture : public ::testing::Test {
   void transfer(dataload::w_transfer& t, const QString& year,
                 std::initializer_list<int> answers = {1});
 
+  // The progress-list lines of a group: from its header up to the next one.
+  static QStringList group(const dataload::w_transfer& t, const QString& header);
+  // The lines of the run's log file.
+  static QStringList logLines(const dataload::w_transfer& t);
+  // Makes every later start of the pipeline object `name` fail (it takes
+  // `arguments` retrieval arguments, as the one it replaces).
+  static void breakPipeline(const QString& name, int arguments = 1);
+
   rt::ScriptedUi* ui = nullptr;
   QTemporaryDir dir_;
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "import/w_transfer.h"
+#include "runtime/app.h"
 #include "runtime/pipeline.h"
 #include "shared/globals.h"
 #include "tests/import/import_fixture.h"
@@ -317,6 +318,63 @@ const StepCase kCases[] = {
       "list List - 2 / 40 rows"},
      {},
      "7"},
+    // The later-year transfers: the count forms of the 2009-format tables
+    // (the export's 20 schools have four caste rows each, none of CasteId 0).
+    {"CountForms",
+     {with(step(),
+           [](Step& s) {
+             s.count = "Tavo2K_Enrolment09";
+             s.form = velka::Count::Schools;
+             s.flags = velka::kYearCount;
+           }),
+      with(step(),
+           [](Step& s) {
+             s.count = "Tavo2K_Enrolment09";
+             s.form = velka::Count::SchoolRows;
+             s.flags = velka::kYearCount;
+             s.logLabel = nullptr;
+           }),
+      with(step(), [](Step& s) {
+        s.count = "Tavo2K_Enrolment09";
+        s.form = velka::Count::GeneralRows;
+        s.flags = velka::kYearCount;
+        s.logLabel = nullptr;
+      })},
+     {"start Moving : 6/75", "check STEP_CHECK 0 20 shown 20", "log Log - 2 / 20 rows",
+      "list List - 2 / 20 rows", "start Moving : 7/75", "check STEP_CHECK 0 80 shown 80",
+      "list List - 2 / 80 rows", "start Moving : 8/75", "check STEP_CHECK 0 0 shown 0",
+      "list List - 2 / 0 rows"},
+     {},
+     "0"},
+    // The two variants of one table: one runs when the box is ticked, the
+    // other when it is not (cbx_sup is not).
+    {"VariantOfTheUntickedBox",
+     {with(step(), [](Step& s) { s.box = "cbx_sup"; }),
+      with(step(),
+           [](Step& s) {
+             s.box = "cbx_sup";
+             s.flags = velka::kBoxUnticked;
+             s.check = "STEP_OTHER";
+           })},
+     {"start Moving : 6/75", "check STEP_OTHER 0 40 shown 7", "log Log - 2 / 40 rows",
+      "list List - 2 / 40 rows"},
+     {},
+     "7"},
+    // The derived tables: the block's builder first, a count of the
+    // district's schools in VELKA (none yet), a start with the year and the
+    // district.
+    {"BuilderFirstAndStartWithTheDistrict",
+     {with(step(PipeNames::bySource("p_step_district")),
+           [](Step& s) {
+             s.before = "f_step_builder";
+             s.count = "VELKA_KEYVAR";
+             s.form = velka::Count::DistrictSchools;
+             s.flags = velka::kDistrictArgument;
+           })},
+     {"build 2010-11 2301", "start Moving : 6/75", "check STEP_CHECK 0 0 shown 0",
+      "log Log - 2 / 0 rows", "list List - 2 / 0 rows"},
+     {},
+     "0"},
 };
 
 class StepProcedure : public ImportFixture, public ::testing::WithParamInterface<StepCase> {
@@ -336,10 +394,22 @@ class StepProcedure : public ImportFixture, public ::testing::WithParamInterface
     blocks.columns = QStringList{"Code", "Name"};
     blocks.scope = "1 = 1";  // each start replaces what the last one wrote
     rt::registerPipeline(blocks);
+    // The same rows only when a start passes a year and a district code.
+    blocks.name = "p_step_district";
+    blocks.source = "Select BlkCd, BlkName From Tavo2K_Block Where Length(?) = 7 And Length(?) = 4";
+    blocks.arguments = 2;
+    blocks.scope = "Length(?) = 7 And Length(?) = 4";
+    rt::registerPipeline(blocks);
+    rt::app().registerFunction("f_step_builder", [this](const std::vector<rt::Arg>& a) -> rt::Arg {
+      trace_ << "build " + rt::argText(a, 0) + " " + rt::argText(a, 1);
+      return 0LL;
+    });
     window_ = std::make_unique<dataload::w_transfer>();
     window_->cbx_sup->setChecked(false);
     window_->st_totrows->setText("7");
     w_ = window_->stepWindow();
+    w_.year = "2010-11";
+    w_.district = "2301";
     w_.check = [this](const QString& name, int status, long long rows) {
       trace_ << QString("check %1 %2 %3 shown %4")
                     .arg(name)

@@ -36,20 +36,6 @@ class TableGroupTest : public ImportFixture {
   long long sourceCount(const QString& table, const QString& year) const {
     return source("Select Count(*) From " + table + " Where Ac_Year = '" + year + "'").toLongLong();
   }
-  // The progress-list lines of a group: from its header up to the next one.
-  static QStringList group(const w_transfer& t, const QString& header) {
-    const QStringList all = t.lb_1->items();
-    QStringList out;
-    for (int i = all.indexOf("\t" + header) + 1;
-         i > 0 && i < all.size() && !all[i].startsWith('\t'); ++i)
-      out << all[i];
-    return out;
-  }
-  static QStringList logLines(const w_transfer& t) {
-    QFile f(t.isfilename);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).split("\r\n")
-                                       : QStringList();
-  }
   // Status rows of the district and year: name/status/source rows/rows written.
   QStringList statusRows(const QString& year, const QStringList& names) const {
     QStringList out;
@@ -59,16 +45,6 @@ class TableGroupTest : public ImportFixture {
           "From VELKA_CHECK Where DistCd = '2301' And Ac_Year = ? And Tbl_Name = ?",
           {year, n});
     return out;
-  }
-  // Makes every later start of the pipeline object `name` fail.
-  static void breakPipeline(const QString& name) {
-    rt::PipelineDef broken;
-    broken.name = name;
-    broken.source = "Select DistCd From No_Such_Table Where Ac_Year = ?";
-    broken.arguments = 1;
-    broken.table = "VELKA_CHECK";
-    broken.columns = QStringList{"DistCd"};
-    rt::registerPipeline(broken);
   }
   bool shown(const QString& text) const { return ui->texts().contains(text); }
   // Every cell of every row of `table`, a row a line, sorted.
@@ -294,8 +270,9 @@ TEST_P(TableGroups, CompleteRunSaysSoAndMayShutTheComputerDown) {
   openTransfer([&](w_transfer& t) {
     t.cbx_import->setChecked(false);
     transfer(t, "2010-11");
-    // 11 code tables, 13 school tables, 5 village tables.
-    EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 29");
+    // 11 code tables, 13 school tables, 5 village tables, 20 tables of the
+    // 2009 format, 16 derived tables.
+    EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 65");
     EXPECT_EQ(ui->last().title, "VELKA - Transfer data");
     EXPECT_EQ(t.st_mess->text(), "Data transfer completed successfully");
     EXPECT_TRUE(ui->commands.isEmpty());
@@ -480,9 +457,10 @@ TEST_P(TableGroups, OlderYearMovesEveryOlderFormatTableInEitherFormat) {
       ASSERT_GT(firstLogged, 0);
       EXPECT_EQ(log.mid(firstLogged, logged.size()), logged);
       // 11 code tables and 13 school tables, the 32 stages, the 13 master
-      // lists and 5 village tables; in the older format 7, 6, 18, none, 5.
+      // lists and 5 village tables; in the older format 7, 6, 18, none, 5;
+      // then in both the 20 tables of the 2009 format and 16 derived ones.
       EXPECT_EQ(ui->last().text, QString("Data transfer completed successfully. Total Pipelines : ") +
-                                     (newer ? "74" : "36"));
+                                     (newer ? "110" : "72"));
     });
     const QString n = QString::number(kSchools);
     for (const char* table :

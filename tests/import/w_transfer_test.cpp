@@ -135,17 +135,20 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
     EXPECT_EQ(logLines[5], QString("District/Block codes - %1 / %1 rows").arg(kBlocks));
     EXPECT_EQ(logLines[14], QString("Educational Blocks codes - %1 / %1 rows").arg(kEduBlocks));
     // After the code tables' 10 lines come the school data's 13, then two
-    // for each of the 13 master code lists.
+    // for each of the 13 master code lists, the 2009 format's 20 and the
+    // derived tables' 16.
     EXPECT_EQ(logLines[15], QString("Keyvar data - %1 / %1 rows").arg(kSchools));
     EXPECT_EQ(logLines[28], "School Categories - 6 / 6 rows");
     EXPECT_EQ(logLines[29], "School Categories\tRead : 6\tWritten : 6");
     EXPECT_EQ(logLines[53], "Subjects Taught\tRead : 9\tWritten : 9");
-    EXPECT_EQ(logLines[54], "");
-    EXPECT_TRUE(logLines[55].startsWith("Data Transfer Over on "));
+    EXPECT_EQ(logLines[54], QString("Master09 data - %1 / %1 rows").arg(kSchools));
+    EXPECT_TRUE(logLines[74].startsWith("Enrolment V2V data - ")) << logLines[74].toStdString();
+    EXPECT_EQ(logLines[90], "");
+    EXPECT_TRUE(logLines[91].startsWith("Data Transfer Over on "));
     EXPECT_FALSE(log.contains(QRegularExpression("[^\r]\n")));
 
     EXPECT_EQ(t.st_mess->text(), "Data transfer completed successfully");
-    EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 42");
+    EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 78");
     EXPECT_EQ(t.lb_yr->items(), QStringList{"2010-11"});
     EXPECT_TRUE(t.cb_create->isEnabled());
     EXPECT_TRUE(t.cb_close->isEnabled());

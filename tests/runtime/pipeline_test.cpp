@@ -146,6 +146,26 @@ const std::vector<PipeCase> kCases = {
        EXPECT_EQ(f.destValue("Select Name From Velka_Unit Where UnitCd = '2301002' And Yr = '2010-11'"),
                  "UNIT 2");
      }},
+    {"ReadsTheSourcesTablesEvenWhereTheDestinationHasOnesOfTheSameNames",
+     [](PipelineTest& f) {
+       // Between two SQLite files the source is attached to the
+       // destination's session, where this table would be found first.
+       f.dest("Create Table Tavo_Owner (DistCd Varchar(4))");
+       f.dest("Insert Into Tavo_Owner Values ('9999')");
+       ASSERT_EQ(f.dst().commit(), 0);
+       ASSERT_EQ(f.start("p_unit"), 1) << f.pipe.lastError().toStdString();
+       EXPECT_EQ(f.district(), "5");
+       EXPECT_EQ(f.destValue("Select Count(*) From Velka_Unit Where UnitCd Like '9999%'"), "0");
+       EXPECT_FALSE(f.pipe.copiedWhole());
+     }},
+    {"SourceRowsOfAnOpenTransactionOfTheSourceAreRead",
+     [](PipelineTest& f) {
+       // The file does not hold them yet: the rows come from the session.
+       ASSERT_EQ(f.src.execute("Insert Into Tavo_Unit Values ('006', 'UNIT 6', '2010-11')"), 0);
+       ASSERT_EQ(f.start("p_unit"), 1) << f.pipe.lastError().toStdString();
+       EXPECT_EQ(f.district(), "6");
+       ASSERT_EQ(f.src.rollback(), 0);
+     }},
     {"RefusedRowRollsEverythingBackAndShowsTheRowWithTheReason",
      [](PipelineTest& f) {
        ASSERT_EQ(f.start("p_unit"), 1);

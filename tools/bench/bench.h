@@ -50,7 +50,8 @@ Outcome generateSource(const std::string& file, long long rows);
 enum class SourceBy {
   File,        // an SQLite profile on the file
   DataSource,  // an ODBC data source naming the file, as the transfer reaches its export
-  Driver,      // the same data source, every row fetched through the SQLite ODBC driver
+  Driver,      // the same data source, every row fetched through the SQLite ODBC driver and written one by one
+  FileRowByRow,  // as File, but SQLite to SQLite the rows go one by one (no copy in one statement)
 };
 
 // The measured paths. `dest` is a destination file path for SQLite and a

@@ -54,8 +54,9 @@ constexpr double kTargetRatio = 0.9;
 const Path kPaths[] = {
     {"sqlite-engine", "SQLite", "pipeline engine, source file direct", false, Role::Engine, false},
     {"sqlite-engine-odbc", "SQLite", "pipeline engine, source by ODBC data source", false, Role::Engine, false},
-    {"sqlite-engine-driver", "SQLite", "pipeline engine, source fetched by ODBC driver", false, Role::Reference,
+    {"sqlite-engine-driver", "SQLite", "pipeline engine, fetched by ODBC driver, by rows", false, Role::Reference,
      false},
+    {"sqlite-engine-rows", "SQLite", "pipeline engine, rows one by one", false, Role::Reference, false},
     {"sqlite-bulk", "SQLite", "ATTACH + INSERT INTO ... SELECT", false, Role::Bulk, false},
     {"pg-engine", "PostgreSQL", "pipeline engine, source file direct", true, Role::Engine, false},
     {"pg-engine-odbc", "PostgreSQL", "pipeline engine, source by ODBC data source", true, Role::Engine, false},
@@ -73,6 +74,7 @@ int child(const std::string& key, const std::string& source, const std::string& 
   else if (key == "sqlite-engine") o = sqliteEngine(source, dest, SourceBy::File);
   else if (key == "sqlite-engine-odbc") o = sqliteEngine(source, dest, SourceBy::DataSource);
   else if (key == "sqlite-engine-driver") o = sqliteEngine(source, dest, SourceBy::Driver);
+  else if (key == "sqlite-engine-rows") o = sqliteEngine(source, dest, SourceBy::FileRowByRow);
   else if (key == "sqlite-bulk") o = sqliteBulk(source, dest);
   else if (key == "pg-engine") o = pgEngine(source, conninfo, SourceBy::File);
   else if (key == "pg-engine-odbc") o = pgEngine(source, conninfo, SourceBy::DataSource);

@@ -69,7 +69,9 @@ bool connectSqlite(Transaction& t, const std::string& file, bool create) {
 // The source session as `by` says. The data source is named in an odbc.ini
 // of the child's own beside the source, as the transfer names its export.
 bool connectSource(Transaction& t, const std::string& source, SourceBy by) {
-  if (by == SourceBy::File) return connectSqlite(t, source, false);
+  // The driver's path is measured as it was before: its rows one by one.
+  rt::Pipe::setCopyInOneStatement(by == SourceBy::File || by == SourceBy::DataSource);
+  if (by == SourceBy::File || by == SourceBy::FileRowByRow) return connectSqlite(t, source, false);
   const std::string ini = source + ".odbc.ini";
   if (FILE* f = std::fopen(ini.c_str(), "w")) {
     std::fprintf(f, "[BenchXprt]\nDriver=SQLite3\nDatabase=%s\n", source.c_str());

@@ -167,7 +167,8 @@ enum Draw : unsigned {
   kIncentiveDraw,
   kAgeDraw,
   kRepeaterDraw,
-  kDisabilityDraw
+  kDisabilityDraw,
+  kYearFormatDraw
 };
 Random draw(unsigned seed, Draw what, long long unit, int year = 0) {
   return Random(seed * 40503u + what * 2246822519u + unsigned(unit) * 3266489917u +
@@ -272,6 +273,167 @@ std::vector<rt::db::Value> row(std::initializer_list<rt::db::Value> head,
   std::vector<rt::db::Value> out(head);
   for (int c : cells) out.emplace_back(c);
   return out;
+}
+
+// The 2009-format tables of the latest of the years.
+void writeYearFormat(Tables& tables, const TavoOptions& o, const Layout& l, unsigned seed) {
+  const int y = int(std::max_element(o.years.begin(), o.years.end()) - o.years.begin());
+  const QString year = o.years[y];
+  auto forEachSchool = [&](const std::function<void(const School&, const Enrolment&, long long,
+                                                   Random&)>& f) {
+    for (int v = 0; v < l.villages(); ++v)
+      for (int s = 0; s < l.schoolsIn(v); ++s) {
+        const long long index = (long long)v * l.perVillage + s;
+        const School sc = school(seed, l, v, s);
+        Random r = draw(seed, kYearFormatDraw, index, y);
+        f(sc, enrolment(seed, sc, index, y), index, r);
+      }
+  };
+  // Cells of classes 1 to 12, boys before girls, from a function of (class, sex).
+  auto classCells = [](const std::function<int(int, int)>& cell) {
+    std::vector<int> out;
+    for (int c = 1; c <= 12; ++c)
+      for (int sex = 0; sex < 2; ++sex) out.push_back(cell(c, sex));
+    return out;
+  };
+  // A class's pupils by age: a sixth a year younger than usual, two thirds
+  // of the usual age, the rest a year older (class 1: ages 5, 6 and 7).
+  auto byAge = [](int pupils, int c, int age) {
+    const int younger = pupils / 6, usual = pupils * 2 / 3;
+    const int d = age - (c + 5);
+    return d == -1 ? younger : d == 0 ? usual : d == 1 ? pupils - younger - usual : 0;
+  };
+
+  tables.write("Tavo2K_MDM", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment& e, long long, Random& r) {
+      int pupils = 0;
+      for (int c = 1; c <= 8; ++c) pupils += e.total(c);
+      w.add({sc.code, year, r.between(180, 230), std::max(pupils - r.between(0, 10), 0),
+             r.between(0, 1)});
+    });
+  });
+  tables.write("Tavo2K_Enrolment09", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment& e, long long, Random&) {
+      for (int k = 0; k < 4; ++k)
+        w.add(row({sc.code, year, k + 1},
+                  classCells([&](int c, int sex) { return e.cell[c][k][sex]; })));
+    });
+  });
+  tables.write("Tavo2K_EnrAgeByCaste", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment& e, long long, Random&) {
+      for (int k = -1; k < 4; ++k)  // -1: all castes
+        for (int age = 5; age <= 18; ++age) {
+          const std::vector<int> cells = classCells([&](int c, int sex) {
+            return k < 0 ? byAge(e.sum(c, sex), c, age) : byAge(e.cell[c][k][sex], c, age);
+          });
+          if (std::any_of(cells.begin(), cells.end(), [](int n) { return n > 0; }))
+            w.add(row({sc.code, year, k + 1, age}, cells));
+        }
+    });
+  });
+  tables.write("Tavo2K_Attendance09", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment& e, long long, Random& r) {
+      for (int c = sc.firstClass(); c <= sc.lastClass(); ++c)
+        w.add({sc.code, year, c, e.sum(c, 0) * r.between(70, 95) / 100,
+               e.sum(c, 1) * r.between(70, 95) / 100});
+    });
+  });
+  tables.write("Tavo2K_Disability09", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment& e, long long, Random& r) {
+      for (int kind = 1; kind <= 6; ++kind)
+        w.add(row({sc.code, year, kind}, classCells([&](int c, int sex) {
+                    return std::min(e.sum(c, sex), r.between(0, 3) == 0 ? 1 : 0);
+                  })));
+    });
+  });
+  tables.write("Tavo2K_Incentives09", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment& e, long long, Random& r) {
+      for (int kind = 1; kind <= 4; ++kind)
+        for (int k = 0; k < 4; ++k) {
+          // [primary, upper primary, classes 9 to 12][boys, girls]
+          int pupils[3][2] = {};
+          for (int c = 1; c <= 12; ++c)
+            for (int sex = 0; sex < 2; ++sex)
+              pupils[c <= 5 ? 0 : c <= 8 ? 1 : 2][sex] += e.cell[c][k][sex];
+          // Free text books reach every pupil; the other incentives some.
+          auto given = [&](int n) { return kind == 1 ? n : n * r.between(0, 50) / 100; };
+          w.add({sc.code, year, kind, k + 1, given(pupils[0][0]), given(pupils[0][1]),
+                 given(pupils[1][0]), given(pupils[1][1]), given(pupils[2][0]) / 2,
+                 given(pupils[2][1]) / 2, given(pupils[2][0]) / 2, given(pupils[2][1]) / 2});
+        }
+    });
+  });
+  tables.write("Tavo2K_Examination09", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment& e, long long, Random& r) {
+      for (int k = 0; k < 4; ++k) {
+        std::vector<int> cells;
+        for (int c : {5, 8, 10, 12}) {
+          int appeared[2];
+          for (int sex = 0; sex < 2; ++sex)
+            cells.push_back(appeared[sex] = std::max(e.cell[c][k][sex] - r.between(0, 1), 0));
+          for (int sex = 0; sex < 2; ++sex)
+            cells.push_back(std::max(appeared[sex] - r.between(0, 2), 0));
+        }
+        w.add(row({sc.code, year, k + 1}, cells));
+      }
+    });
+  });
+  tables.write("Tavo2K_Repeaters", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment& e, long long, Random& r) {
+      for (int k = 0; k < 4; ++k)
+        w.add(row({sc.code, year, k + 1}, classCells([&](int c, int sex) {
+                    return std::min(e.cell[c][k][sex], r.between(0, 2));
+                  })));
+    });
+  });
+  tables.write("Tavo2K_EnrMedInstr", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment& e, long long index, Random&) {
+      w.add(row({sc.code, year, int(index % 3) + 1},
+                classCells([&](int c, int sex) { return e.sum(c, sex); })));
+    });
+  });
+  tables.write("Tavo2K_SuppVar", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment&, long long, Random& r) {
+      for (int id = 1; id <= 3; ++id) w.add({sc.code, year, id, QString::number(r.between(0, 12))});
+    });
+  });
+  tables.write("Tavo2K_SuppVarEntry", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment&, long long, Random& r) {
+      for (int id = 1; id <= 2; ++id) w.add({sc.code, year, id, r.between(0, 1) ? "YES" : "NO"});
+    });
+  });
+  tables.write("Tavo2K_EntityTableMaster", [&](TableWriter& w) {
+    w.add({1, "SCHOOL FACILITIES"});
+    w.add({2, "COMMUNITY PARTICIPATION"});
+  });
+  tables.write("Tavo2K_EntityMaster", [&](TableWriter& w) {
+    w.add({1, 1, "SOLAR PANELS"});
+    w.add({2, 1, "LIBRARY CORNER"});
+    w.add({3, 2, "PARENT VOLUNTEERS"});
+    w.add({4, 2, "VILLAGE EDUCATION COMMITTEE"});
+  });
+  tables.write("Tavo2K_CWSNFacility", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment&, long long, Random& r) {
+      w.add({sc.code, year, r.between(0, 1), r.between(0, 1), r.between(0, 1)});
+    });
+  });
+  tables.write("Tavo2K_RTEInfo", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment&, long long, Random& r) {
+      w.add({sc.code, year, r.between(0, 1), r.between(0, 12), r.between(0, 1)});
+    });
+  });
+  tables.write("Tavo2K_NewAdmGrd1", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment& e, long long, Random&) {
+      if (sc.firstClass() != 1) return;
+      for (int age = 5; age <= 7; ++age)
+        w.add({sc.code, year, age, byAge(e.sum(1, 0), 1, age), byAge(e.sum(1, 1), 1, age)});
+    });
+  });
+  tables.write("Tavo2K_TxtBkTleSports", [&](TableWriter& w) {
+    forEachSchool([&](const School& sc, const Enrolment&, long long, Random& r) {
+      for (int item = 1; item <= 3; ++item) w.add({sc.code, year, item, r.between(0, 1)});
+    });
+  });
 }
 
 // The items of each TAVO master code list, code and name.
@@ -733,6 +895,13 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
       for (const auto& [code, name] : items) w.add({code, name, 0, 0});
     });
   }
+
+  // The 2009-format tables of the later year. The enrolment by caste group
+  // is the school's enrolment of that year (caste group k is the older
+  // format's group letter k), the enrolment by age spreads each class over
+  // three ages, and the rows of all castes (CasteId 0) are the sums of the
+  // groups' rows.
+  if (!o.years.isEmpty()) writeYearFormat(tables, o, l, seed);
   if (!tables.ok) return -1;
   return t.commit();
 }

@@ -293,6 +293,17 @@ std::string OdbcConnection::firstValue(const std::string& sql, int column) {
   return row[column].toText();
 }
 
+std::string OdbcConnection::sqliteFile() {
+  if (!readerFile_.empty()) return readerFile_;
+  if (dialect_ != &sqlite::dialect()) return {};
+  Result r;
+  std::unique_ptr<Query> q = query("PRAGMA database_list", {}, r);
+  std::vector<Value> row;
+  while (q && q->next(row) == 0)
+    if (row.size() >= 3 && row[1].toText() == "main") return row[2].toText();
+  return {};
+}
+
 std::string OdbcConnection::identity() {
   // As the engine's own sessions name it, so that both ways to one database
   // give one name.

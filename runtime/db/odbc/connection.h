@@ -75,6 +75,7 @@ class OdbcConnection final : public Connection {
   Result rollback() override;
   bool inTransaction() const override { return inTransaction_; }
   std::string identity() override;
+  std::string sqliteFile() override;
   std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) override;
   std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;

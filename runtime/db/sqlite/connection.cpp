@@ -198,8 +198,16 @@ Result SqliteConnection::plain(const char* sql) {
 // IMMEDIATE takes the write lock now: a deferred transaction that reads
 // first could not upgrade later while another session writes.
 Result SqliteConnection::begin() { return plain("BEGIN IMMEDIATE"); }
-Result SqliteConnection::commit() { return plain("COMMIT"); }
-Result SqliteConnection::rollback() { return plain("ROLLBACK"); }
+Result SqliteConnection::commit() {
+  Result r = plain("COMMIT");
+  detach();
+  return r;
+}
+Result SqliteConnection::rollback() {
+  Result r = plain("ROLLBACK");
+  detach();
+  return r;
+}
 bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 std::string fileIdentity(const std::string& path) {
@@ -207,6 +215,11 @@ std::string fileIdentity(const std::string& path) {
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
   return "file:" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
          std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+std::string SqliteConnection::sqliteFile() {
+  const char* f = sqlite3_db_filename(db_, "main");
+  return f ? f : "";
 }
 
 std::string SqliteConnection::identity() {

@@ -32,6 +32,9 @@ Result prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** st);
 Result bindValues(sqlite3_stmt* st, const std::vector<Value>& params, std::string_view sql, bool copy);
 // Binds one value to placeholder `index` (1-based); SQLite's result code.
 int bindValue(sqlite3_stmt* st, int index, const Value& v, bool copy);
+// Whether the rows written into `table` in one statement are judged as they
+// would be one statement each (see writer.h).
+bool rowsMayShareAStatement(sqlite3* db, const std::string& table);
 // The identity of the database file at `path`: the file itself (device and
 // inode), so that every path to it, through links too, names it alike.
 // Empty for an empty path or a file that cannot be examined.
@@ -49,19 +52,28 @@ class SqliteConnection final : public Connection {
   Result rollback() override;
   bool inTransaction() const override;
   std::string identity() override;
+  std::string sqliteFile() override;
   std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) override;
   std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;
   std::vector<std::string> missingChecks(std::string_view table,
                                          const std::vector<Check>& checks) override;
   Result addChecks(std::string_view table, const std::vector<Check>& checks) override;
+  // The source file is attached (read only by the copy) and stays so until
+  // the transaction ends; the copy runs under a savepoint, so that a failed
+  // one leaves the transaction as it was.
+  Result copyFromFile(const std::string& file, const std::string& select, const std::vector<Value>& params,
+                      const WriteSpec& layout, const std::function<void(long long)>& progress) override;
 
  private:
   Result plain(const char* sql);
   // The name and Create Table text of `table` (found without regard to
   // case); false when there is none.
   bool tableSql(std::string_view table, std::string& name, std::string& sql);
+  // Detaches the file of the last copy once no transaction needs it.
+  void detach();
   sqlite3* db_;
+  std::string attached_;  // the file attached as the copy's source
 };
 
 }  // namespace rt::db::sqlite

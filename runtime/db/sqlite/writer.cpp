@@ -38,17 +38,18 @@ SqliteWriter::~SqliteWriter() {
 // and a conflict clause in the table's definition (FAIL, ROLLBACK) would
 // keep part of a failed statement or end the transaction: there, rows go
 // one statement each.
-bool SqliteWriter::manyRowsAreSafe() {
-  const std::string& t = layout_.table;
+bool SqliteWriter::manyRowsAreSafe() { return rowsMayShareAStatement(db_, layout_.table); }
+
+bool rowsMayShareAStatement(sqlite3* db, const std::string& t) {
   if (t.find('.') != std::string::npos || t.find('"') != std::string::npos) return false;
-  const long long triggers = scalarFor(db_,
+  const long long triggers = scalarFor(db,
                                        "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
                                        "tbl_name = ?1 COLLATE NOCASE) + (SELECT count(*) FROM sqlite_temp_master "
                                        "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE)",
                                        t);
   const long long toItself = scalarFor(
-      db_, "SELECT count(*) FROM pragma_foreign_key_list(?1) WHERE \"table\" = ?1 COLLATE NOCASE", t);
-  const long long conflictClause = scalarFor(db_,
+      db, "SELECT count(*) FROM pragma_foreign_key_list(?1) WHERE \"table\" = ?1 COLLATE NOCASE", t);
+  const long long conflictClause = scalarFor(db,
                                              "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 "
                                              "COLLATE NOCASE AND upper(sql) LIKE '%CONFLICT%'",
                                              t);

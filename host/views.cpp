@@ -1,0 +1,201 @@
+#include "host/views.h"
+
+#include "runtime/app.h"
+#include "shared/globals.h"
+#include "shared/messages.h"
+#include "shared/schema.h"
+
+namespace host {
+namespace {
+
+// The caste groups of the 2009 format (CasteId 1 to 4) are the groups G, C,
+// T and O of the older format's cells.
+constexpr const char* kGroups[] = {"G", "C", "T", "O"};
+
+QString zeroed(const QString& cell) { return "Coalesce(" + cell + ", 0)"; }
+
+// A view summing `from`'s rows per school and year, one cell per pair of
+// (name, expression summed).
+ConversionView summed(const char* builder, const char* name, const char* from,
+                      const std::vector<std::pair<QString, QString>>& cells) {
+  QStringList select{"SchCd", "Ac_Year"}, names;
+  for (const auto& [cell, term] : cells) {
+    select << "Sum(" + term + ") As " + cell;
+    names << cell;
+  }
+  return {builder, name,
+          "Select " + select.join(", ") + " From " + from + " Group By SchCd, Ac_Year", names};
+}
+
+// Enrolment of classes from..to by caste group and sex, in the older
+// format's cells (C1_GB, C1_CB ... C1_OG).
+std::vector<std::pair<QString, QString>> enrolmentByGroup(int from, int to) {
+  std::vector<std::pair<QString, QString>> out;
+  for (int c = from; c <= to; ++c)
+    for (const char* sex : {"B", "G"})
+      for (int k = 0; k < 4; ++k)
+        out.push_back({QString("C%1_%2%3").arg(c).arg(kGroups[k], sex),
+                       QString("Case When CasteId = %1 Then %2 Else 0 End")
+                           .arg(k + 1)
+                           .arg(zeroed(QString("C%1%2").arg(c).arg(sex)))});
+  return out;
+}
+
+// Enrolment of classes 1 to 8 by sex (C1_TOTB ... C8_TOTB, C1_TOTG ...).
+std::vector<std::pair<QString, QString>> enrolmentTotals() {
+  std::vector<std::pair<QString, QString>> out;
+  for (const char* sex : {"B", "G"})
+    for (int c = 1; c <= 8; ++c)
+      out.push_back(
+          {QString("C%1_TOT%2").arg(c).arg(sex), zeroed(QString("C%1%2").arg(c).arg(sex))});
+  return out;
+}
+
+// Appeared and passed of the terminal classes (C5_APPB ...).
+std::vector<std::pair<QString, QString>> examination(std::initializer_list<int> classes) {
+  std::vector<std::pair<QString, QString>> out;
+  const QStringList source = velka::schema::examCells(classes, "");
+  const QStringList target = velka::schema::examCells(classes, "_");
+  for (int i = 0; i < source.size(); ++i) out.push_back({target[i], zeroed(source[i])});
+  return out;
+}
+
+// The sum of a row's cells of classes from..to of one sex ("B" or "G").
+QString classes(int from, int to, const char* sex) {
+  QStringList terms;
+  for (int c = from; c <= to; ++c) terms << zeroed(QString("C%1%2").arg(c).arg(sex));
+  return terms.join(" + ");
+}
+const char* sexOf(const QString& cell) { return cell.endsWith('B') ? "B" : "G"; }
+
+// Children with a disability by kind (DisabilityId 1 to 6, the kinds of the
+// older format's cells in their order) and sex, classes from..to.
+std::vector<std::pair<QString, QString>> disability(const QString& range, int from, int to) {
+  std::vector<std::pair<QString, QString>> out;
+  const QStringList names = velka::schema::disabilityCells(range, "_");
+  for (int i = 0; i < names.size(); ++i)
+    out.push_back({names[i], QString("Case When DisabilityId = %1 Then %2 Else 0 End")
+                                 .arg(i / 2 + 1)
+                                 .arg(classes(from, to, sexOf(names[i])))});
+  return out;
+}
+
+// Pupils of all castes by class, age and sex (C1_6B ...).
+std::vector<std::pair<QString, QString>> byAge(int fromClass, int toClass) {
+  std::vector<std::pair<QString, QString>> out;
+  for (const QString& cell : velka::schema::ageCells(fromClass, toClass)) {
+    const int sep = cell.indexOf('_');
+    const QString c = cell.mid(1, sep - 1), age = cell.mid(sep + 1).chopped(1);
+    out.push_back({cell, "Case When CasteId = 0 And Age = " + age + " Then " +
+                             zeroed("C" + c + sexOf(cell)) + " Else 0 End"});
+  }
+  return out;
+}
+
+// Beneficiaries of a level ("Pr" or "Upr") by kind (IncentiveId 1 to 4, the
+// kinds of the older format's cells in their order), caste group and sex.
+std::vector<std::pair<QString, QString>> incentives(const QString& level) {
+  std::vector<std::pair<QString, QString>> out;
+  const QStringList names = velka::schema::incentiveCells("", "_");
+  for (int i = 0; i < names.size(); ++i)
+    out.push_back(
+        {names[i], QString("Case When IncentiveId = %1 And CasteId = %2 Then %3 Else 0 End")
+                       .arg(i / 8 + 1)
+                       .arg(i % 4 + 1)
+                       .arg(zeroed(level + sexOf(names[i])))});
+  return out;
+}
+// The same by kind and sex only: `range` "912" the level's classes 9 to 12,
+// "" the level's beneficiaries of all castes.
+std::vector<std::pair<QString, QString>> incentiveTotals(const QString& level,
+                                                         const QString& range) {
+  std::vector<std::pair<QString, QString>> out;
+  const QStringList names = velka::schema::incentiveTotals("", range, "_");
+  for (int i = 0; i < names.size(); ++i)
+    out.push_back({names[i], QString("Case When IncentiveId = %1 Then %2 Else 0 End")
+                                 .arg(i / 2 + 1)
+                                 .arg(zeroed(level + range + sexOf(names[i])))});
+  return out;
+}
+
+}  // namespace
+
+const std::vector<ConversionView>& conversionViews() {
+  static const std::vector<ConversionView> all = {
+      summed("f_create_views_enrolment", "Velka_V_EnrBycaste_T2V1", "VELKA_ENROLMENT09",
+             enrolmentByGroup(1, 8)),
+      summed("f_create_views_enrolment", "Velka_V_EnrBycaste_T2V2", "VELKA_ENROLMENT09",
+             enrolmentByGroup(9, 12)),
+      summed("f_create_views_enrolment", "Velka_V_TotEnrolment_T2V2", "VELKA_ENROLMENT09",
+             enrolmentTotals()),
+      summed("f_create_views_cwsn", "Velka_V_Disability_T2V", "VELKA_DISABILITY09",
+             disability("", 1, 8)),
+      summed("f_create_views_cwsn", "Velka_V_Disability_T2V2", "VELKA_DISABILITY09",
+             disability("912", 9, 12)),
+      summed("f_create_views_cwsn", "Velka_V_TotDisability_T2V2", "VELKA_DISABILITY09",
+             {{"TOT_B", classes(1, 12, "B")}, {"TOT_G", classes(1, 12, "G")}}),
+      summed("f_create_views_enrolage", "Velka_V_EnrolAge_T2V1", "VELKA_ENRAGEBYCASTE",
+             byAge(1, 5)),
+      summed("f_create_views_enrolage", "Velka_V_EnrolAge_T2V2", "VELKA_ENRAGEBYCASTE",
+             byAge(9, 12)),
+      summed("f_create_views_examresult", "Velka_V_ExamResult_T2V1", "VELKA_EXAMINATION09",
+             examination({5, 8})),
+      summed("f_create_views_examresult", "Velka_V_ExamResult_T2V2", "VELKA_EXAMINATION09",
+             examination({10, 12})),
+      summed("f_create_views_incentives", "Velka_V_PIncentives_T2V", "VELKA_INCENTIVES09",
+             incentives("Pr")),
+      summed("f_create_views_incentives", "Velka_V_PIncentives_T2V2", "VELKA_INCENTIVES09",
+             incentiveTotals("Pr", "912")),
+      summed("f_create_views_incentives", "Velka_V_TotPIncentives_T2V2", "VELKA_INCENTIVES09",
+             incentiveTotals("Pr", "")),
+      summed("f_create_views_incentives", "Velka_V_UIncentives_T2V", "VELKA_INCENTIVES09",
+             incentives("Upr")),
+      summed("f_create_views_incentives", "Velka_V_UIncentives_T2V2", "VELKA_INCENTIVES09",
+             incentiveTotals("Upr", "912")),
+      summed("f_create_views_incentives", "Velka_V_TotUIncentives_T2V2", "VELKA_INCENTIVES09",
+             incentiveTotals("Upr", "")),
+  };
+  return all;
+}
+
+const ConversionView* findConversionView(const QString& name) {
+  for (const ConversionView& v : conversionViews())
+    if (v.name.compare(name, Qt::CaseInsensitive) == 0) return &v;
+  return nullptr;
+}
+
+int createViews(const QString& builder) {
+  auto& g = velka::g();
+  if (!g.tran_orcl) return -1;
+  rt::db::Transaction& orcl = *g.tran_orcl;
+  for (const ConversionView& v : conversionViews()) {
+    if (builder.compare(v.builder, Qt::CaseInsensitive) != 0) continue;
+    if (velka::schema::exists(orcl, v.name)) continue;
+    if (orcl.execute("Create View " + v.name + " As " + v.select) != 0) {
+      const QString why = orcl.SQLErrText;
+      // Another run may have created it in the meantime.
+      if (velka::schema::exists(orcl, v.name)) continue;
+      velka::message("Create views", "Error in creating the view " + v.name + " : " + why);
+      return -1;
+    }
+    if (orcl.commit() != 0) {
+      velka::message("Create views",
+                     "Error in creating the view " + v.name + " : " + orcl.SQLErrText);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+void registerViewBuilders() {
+  for (const char* builder :
+       {"f_create_views_enrolment", "f_create_views_cwsn", "f_create_views_enrolage",
+        "f_create_views_examresult", "f_create_views_incentives"}) {
+    const QString name = builder;
+    rt::app().registerFunction(name, [name](const std::vector<rt::Arg>&) -> rt::Arg {
+      return static_cast<long long>(createViews(name));
+    });
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,133 @@
+// A copy between two SQLite databases in one statement: the source file
+// attached to the destination's session and one INSERT ... SELECT, which
+// moves the rows inside the library instead of through the row path.
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+#include "runtime/db/dialect.h"
+#include "runtime/db/sqlite/connection.h"
+
+namespace rt::db::sqlite {
+namespace {
+
+constexpr const char* kAlias = "velka_copy_source";
+
+bool containsWord(const std::string& text, const std::string& word) {
+  auto lower = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  };
+  const std::string t = lower(text), w = lower(word);
+  auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+  for (std::size_t at = t.find(w); at != std::string::npos; at = t.find(w, at + 1)) {
+    const bool before = at == 0 || !isName(t[at - 1]);
+    const bool after = at + w.size() == t.size() || !isName(t[at + w.size()]);
+    if (before && after) return true;
+  }
+  return false;
+}
+
+// Counts the rows the copy passes on (velka_copied(x) in its WHERE is true
+// for every row), so that its progress can be told while it runs.
+struct Progress {
+  long long rows = 0;
+  const std::function<void(long long)>* tell = nullptr;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+void countRow(sqlite3_context* ctx, int, sqlite3_value**) {
+  ++static_cast<Progress*>(sqlite3_user_data(ctx))->rows;
+  sqlite3_result_int(ctx, 1);
+}
+
+int tellProgress(void* p) {
+  auto* progress = static_cast<Progress*>(p);
+  const auto now = std::chrono::steady_clock::now();
+  if (*progress->tell && now - progress->last >= std::chrono::milliseconds(200)) {
+    progress->last = now;
+    (*progress->tell)(progress->rows);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void SqliteConnection::detach() {
+  if (attached_.empty() || inTransaction()) return;
+  if (plain((std::string("DETACH DATABASE ") + kAlias).c_str()).ok()) attached_.clear();
+}
+
+Result SqliteConnection::copyFromFile(const std::string& file, const std::string& select,
+                                      const std::vector<Value>& params, const WriteSpec& layout,
+                                      const std::function<void(long long)>& progress) {
+  Result r = checkWriteLayout(layout);
+  if (!r.ok()) return r;
+  if (!inTransaction()) return Result::failure("the copy needs an open transaction");
+  // Where rows are judged otherwise in one statement than one by one, or an
+  // upsert that updates no column (which counts the rows it leaves alone as
+  // not written), the rows go one by one.
+  const bool keyOnly =
+      layout.mode == WriteMode::Upsert &&
+      std::none_of(layout.columns.begin(), layout.columns.end(),
+                   [&](const std::string& c) { return updatesExisting(layout, c); });
+  if (keyOnly || !rowsMayShareAStatement(db_, layout.table)) return Result::failure("rows go one by one");
+
+  if (attached_ != file) {
+    if (!attached_.empty()) return Result::failure("another source is attached");
+    r = execute(std::string("ATTACH DATABASE ? AS ") + kAlias, {Value(file)});
+    if (!r.ok()) return r;
+    attached_ = file;
+  }
+  // The selection names its tables without their database: a table of the
+  // destination (or a temporary one) of the same name as one it reads would
+  // be read instead of the source's.
+  {
+    sqlite3_stmt* st = nullptr;
+    const std::string both =
+        std::string("SELECT s.name FROM ") + kAlias +
+        ".sqlite_master s WHERE s.type IN ('table', 'view') AND (s.name COLLATE NOCASE IN (SELECT name FROM "
+        "main.sqlite_master WHERE type IN ('table', 'view')) OR s.name COLLATE NOCASE IN (SELECT name FROM "
+        "temp.sqlite_master WHERE type IN ('table', 'view')))";
+    r = prepare(db_, both, &st);
+    if (!r.ok()) return r;
+    bool clash = false;
+    while (!clash && sqlite3_step(st) == SQLITE_ROW)
+      clash = containsWord(select, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (clash) return Result::failure("the destination has a table of the same name as one the copy reads");
+  }
+
+  Progress counted;
+  counted.tell = &progress;
+  sqlite3_create_function_v2(db_, "velka_copied", 1, SQLITE_UTF8, &counted, countRow, nullptr, nullptr, nullptr);
+  // The selection's columns named by place, so a selection of another
+  // number of columns than the table's fails here too. The WHERE names a
+  // column, so it is judged for every row, not once for the statement
+  // (and it parts the SELECT from an upsert's ON CONFLICT).
+  std::string names;
+  for (std::size_t i = 0; i < layout.columns.size(); ++i) names += (i ? ", velka_" : "velka_") + std::to_string(i + 1);
+  std::string sql = "WITH velka_rows (" + names + ") AS (" + select + ") INSERT INTO main." + layout.table + " (" +
+                    nameList(layout.columns) + ") SELECT " + names + " FROM velka_rows WHERE velka_copied(velka_1)";
+  if (layout.mode == WriteMode::Upsert) sql += " " + conflictClause(layout);
+
+  r = plain("SAVEPOINT velka_copy");
+  if (!r.ok()) return r;
+  sqlite3_progress_handler(db_, 10000, tellProgress, &counted);
+  Result copied = execute(sql, params);
+  sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+  sqlite3_create_function_v2(db_, "velka_copied", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (!copied.ok()) {
+    // An error that ended the transaction (disk full, I/O) leaves no
+    // savepoint to go back to; the rows one by one will say so again.
+    if (inTransaction()) plain("ROLLBACK TO velka_copy");
+    if (inTransaction()) plain("RELEASE velka_copy");
+    return copied;
+  }
+  r = plain("RELEASE velka_copy");
+  if (!r.ok()) return r;
+  copied.rows = counted.rows;
+  return copied;
+}
+
+}  // namespace rt::db::sqlite
