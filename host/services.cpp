@@ -110,6 +110,7 @@ void registerServices() {
   registerPipelines();
   registerViewBuilders();
   registerDeletions();
+  registerImportStatus();
   registerMenus();
   // The host numbers the pipelines of a transfer run.
   rt::Pipe::setAfterStart([](const rt::Pipe&) { ++velka::g().pipecounter; });
