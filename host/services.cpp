@@ -1,5 +1,6 @@
 #include "host/services.h"
 
+#include "host/m_master_items.h"
 #include "host/m_result.h"
 #include "host/pipelines.h"
 #include "host/views.h"
@@ -112,6 +113,7 @@ void registerServices() {
   registerDeletions();
   registerImportStatus();
   registerMenus();
+  registerMasterItems();
   // The host numbers the pipelines of a transfer run.
   rt::Pipe::setAfterStart([](const rt::Pipe&) { ++velka::g().pipecounter; });
   rt::app().registerFunction("f_insert_distlist_tavotbl",

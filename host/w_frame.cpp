@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "runtime/app.h"
+#include "shared/master_catalogue.h"
 
 namespace host {
 
@@ -27,7 +28,8 @@ w_frame::w_frame() {
   addEntry(compile, "&Education cycle...", "w_cycle");
 
   QMenu* masters = menuBar()->addMenu("&Masters");
-  addEntry(masters, "&Master items...", "w_masteritems");
+  for (const velka::MasterListDef& list : velka::masterCatalogue())
+    addEntry(masters, list.ddlbText, "w_masteritems", list.itemCode);
 
   QMenu* reports = menuBar()->addMenu("&Reports");
   addEntry(reports, "&Compilation status...", "w_reporter", 100);

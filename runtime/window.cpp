@@ -166,9 +166,16 @@ void Window::closeWindow() {
   deleteLater();
 }
 
+bool Window::requestClose() {
+  if (closing_) return true;
+  if (!onCloseQuery()) return false;
+  closeWindow();
+  return true;
+}
+
 void Window::reject() {
   // Escape closes a window only when it has a control menu.
-  if (controlMenu_) closeWindow();
+  if (controlMenu_) requestClose();
 }
 
 void Window::closeEvent(QCloseEvent* e) {
@@ -181,7 +188,7 @@ void Window::closeEvent(QCloseEvent* e) {
     return;
   }
   e->ignore();
-  closeWindow();
+  requestClose();
 }
 
 void Window::moveEvent(QMoveEvent* e) {

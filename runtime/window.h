@@ -88,6 +88,10 @@ class Window : public QDialog {
   // nothing.
   void closeWindow();
   bool isClosing() const { return closing_; }
+  // Closes the window as the operator does (title bar, Escape, a Close
+  // command): onCloseQuery() first, and only when it agrees closeWindow().
+  // True when the window closed (or was closing).
+  bool requestClose();
 
   // Opening, as the registry does it: onOpen(), then showing.
   void runOpen();
@@ -96,6 +100,9 @@ class Window : public QDialog {
   // The window's open and close events.
   virtual void onOpen() {}
   virtual void onClose() {}
+  // The close question: false keeps the window open. closeWindow() itself
+  // (a script's close, the application's reset) does not ask.
+  virtual bool onCloseQuery() { return true; }
   void declareEvent(const QString& name, std::function<void()> handler);
   void declareFunction(const QString& name, Function f);
 

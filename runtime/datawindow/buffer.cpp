@@ -58,6 +58,19 @@ int Buffer::deleteRow(int row) {
   return 1;
 }
 
+int Buffer::discardRow(int row) {
+  if (row < 1 || row > rowCount()) return -1;
+  rows_.erase(rows_.begin() + (row - 1));
+  return 1;
+}
+
+Value Buffer::originalItem(int row, int column) const {
+  if (row < 1 || row > rowCount() || column < 1) return {};
+  const Row& r = rows_[row - 1];
+  if (r.inserted || column > static_cast<int>(r.original.size())) return {};
+  return r.original[column - 1];
+}
+
 Value Buffer::item(int row, int column) const {
   if (row < 1 || row > rowCount() || column < 1) return {};
   const Row& r = rows_[row - 1];

@@ -61,9 +61,16 @@ class Buffer {
   // Moves the row to the delete buffer (a New or NewModified row is simply
   // dropped). -1 for a row that does not exist.
   int deleteRow(int row);
+  // Takes the row out of the primary buffer without keeping it for a
+  // delete: what the database holds of it stays. -1 for a row that does not
+  // exist.
+  int discardRow(int row);
 
   // The value of a cell; NULL outside the buffer.
   db::Value item(int row, int column) const;
+  // The value the cell had when it was read or last written (NULL on an
+  // inserted row, and outside the buffer).
+  db::Value originalItem(int row, int column) const;
   // Sets a cell and marks it changed when it differs from what it held.
   // -1 outside the buffer.
   int setItem(int row, int column, const db::Value& v);

@@ -197,6 +197,15 @@ int DataWindow::deleteRow(int row) {
   return rc;
 }
 
+int DataWindow::rowsDiscard(int row) {
+  const int rc = buffer_.discardRow(row);
+  if (rc == 1) {
+    if (row_ > rowCount()) row_ = rowCount();
+    refresh();
+  }
+  return rc;
+}
+
 int DataWindow::columnNumber(const QString& name) const {
   return def_ ? def_->column(name) + 1 : 0;
 }
@@ -258,7 +267,7 @@ bool DataWindow::isEditable(int row, int column) const {
       column > static_cast<int>(def_->columns.size()))
     return false;
   const ColumnDef& c = def_->columns[column - 1];
-  if (c.tabOrder <= 0) return false;
+  if (displayOnly_ || c.tabOrder <= 0) return false;
   if (c.protect == Protect::Retrieved) {
     const Status s = buffer_.status(row);
     return s == Status::New || s == Status::NewModified;

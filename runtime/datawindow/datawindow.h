@@ -63,11 +63,17 @@ class DataWindow : public QTableWidget {
   int insertRow(int before);
   // 1, or -1 for a row that does not exist.
   int deleteRow(int row);
+  // Drops the row from the grid and from what Update writes (the database
+  // keeps it). 1, or -1 for a row that does not exist.
+  int rowsDiscard(int row);
 
   db::Value getItem(int row, int column) const;
   db::Value getItem(int row, const QString& column) const;
   // The cell as text ("" for NULL).
   QString getItemString(int row, const QString& column) const;
+  // The value read from the database (or last written), before the edits
+  // since; NULL for an inserted row.
+  db::Value getItemOriginal(int row, int column) const { return buffer_.originalItem(row, column); }
   int setItem(int row, int column, const db::Value& v);
   int setItem(int row, const QString& column, const db::Value& v);
   // column 0: the row's status.
@@ -86,6 +92,10 @@ class DataWindow : public QTableWidget {
   // Shows a mark beside the current row.
   void setRowFocusIndicator(bool on);
 
+  // A display-only grid lets the operator change no cell; scripts still
+  // set values.
+  void setDisplayOnly(bool on) { displayOnly_ = on; }
+  bool isDisplayOnly() const { return displayOnly_; }
   // Whether the operator may change the cell (in the tab order, and open
   // on that row by its protect rule).
   bool isEditable(int row, int column) const;
@@ -151,6 +161,7 @@ class DataWindow : public QTableWidget {
   std::vector<RowError> errors_;
   int row_ = 0, column_ = 0;
   bool indicator_ = false;
+  bool displayOnly_ = false;
   bool refreshing_ = false;
   QWidget* editor_ = nullptr;
   bool editRefused_ = false;
