@@ -13,6 +13,10 @@ using velka::MasterSideKind;
 w_masteritems_tavo::w_masteritems_tavo()
     : MasterListWindow("w_masteritems_tavo", MasterSideKind::Tavo) {
   setTitle("Master Item Verification");
+  // Its size changes only by maximizing and restoring.
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   QFont sans("MS Sans Serif");
   sans.setPointSize(8);
   QFont arial("Arial");

@@ -1,5 +1,6 @@
 // The TAVO-side master window through the real window: the district
 // source's lists beside VELKA's, maintained through the source connection.
+#include "runtime/units.h"
 #include "shared/globals.h"
 #include "tests/masters/master_fixture.h"
 
@@ -120,6 +121,24 @@ TEST_P(TavoMasterItems, WithoutASourceItSaysSoAndShowsTheTavoListEmpty) {
   ASSERT_TRUE(w->cb_next->press());
   EXPECT_EQ(w->dw_initial->dataObject(), "Dw_SchMgt");
   EXPECT_EQ(ui->boxes.size(), 1u);
+}
+
+TEST_P(TavoMasterItems, TheTwoListsShareTheWidthOnResize) {
+  connectSource();
+  w_masteritems_tavo* w = open();
+  ASSERT_TRUE(w);
+  // As maximizing does.
+  w->resize(rt::units::toPixelsX(4000), rt::units::toPixelsY(2400));
+  rt::processEvents();
+  ASSERT_GT(w->unitWidth(), 2926);
+  const rt::Rect left = rt::unitGeometry(w->dw_initial);
+  const rt::Rect right = rt::unitGeometry(w->dw_initial_velka);
+  EXPECT_EQ(left.w, static_cast<int>(w->unitWidth() * 0.5 - 50));
+  EXPECT_EQ(right.w, left.w);
+  EXPECT_EQ(right.x, left.x + left.w + 25);
+  EXPECT_EQ(left.h, w->unitHeight() - 250);
+  EXPECT_EQ(rt::unitGeometry(w->cb_prev).x, right.x);
+  EXPECT_EQ(rt::unitGeometry(w->st_3).x, right.x);
 }
 
 VELKA_ON_EITHER_VELKA(TavoMasterItems);

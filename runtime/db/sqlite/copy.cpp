@@ -126,7 +126,10 @@ Result SqliteConnection::copyFromFile(const std::string& file, const std::string
   }
   r = plain("RELEASE velka_copy");
   if (!r.ok()) return r;
-  copied.rows = counted.rows;
+  // The rows the statement wrote: each row inserted or, in an upsert,
+  // updated counts once, as the row path counts it. (The count of
+  // velka_copied() serves the progress only: a selection whose first column
+  // is a constant has it judged once.)
   return copied;
 }
 
