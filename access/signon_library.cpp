@@ -1,8 +1,12 @@
 #include "access/signon_library.h"
 
+#include "access/w_password.h"
+#include "runtime/app.h"
+
 namespace signon {
 
-// Its windows are not built yet; the host's menu shows them disabled.
-void registerLibrary() {}
+void registerLibrary() {
+  rt::app().registerWindow("w_password", [] { return new w_password; });
+}
 
 }  // namespace signon

@@ -45,9 +45,8 @@ void inStep(rt::Menu& m) {
   }
 }
 
-}  // namespace
-
-rt::Menu* m_result(rt::Window* parent) {
+// The output items both report menus carry.
+std::vector<rt::MenuItemDef> outputItems() {
   std::vector<rt::MenuItemDef> items = {
       {"m_output", "", "&Output", "", 0, {}},
       {"m_print", "m_output", "&Print...\tCtrl+P", "Prints the report...", 336,
@@ -94,14 +93,46 @@ rt::Menu* m_result(rt::Window* parent) {
        }},
   };
   items.insert(items.end(), rest.begin(), rest.end());
-  auto* menu = new rt::Menu("m_result", items, parent);
+  return items;
+}
+
+}  // namespace
+
+rt::Menu* m_result(rt::Window* parent) {
+  auto* menu = new rt::Menu("m_result", outputItems(), parent);
   menu->onShow(inStep);
   menu->refresh();
   return menu;
 }
 
+rt::Menu* m_resultdbinfo(rt::Window* parent) {
+  std::vector<rt::MenuItemDef> items;
+  std::vector<rt::MenuItemDef> rows = {{"m_rows", "", "&Rows", "", 0, {}}};
+  for (rt::MenuItemDef item : outputItems()) {
+    if (item.name == "m_openreport") item.name = "m_loadreport";
+    if (item.name == "m_saveas") item.name = "m_export";
+    if (item.name == "m_sort" || item.name == "m_filter") {
+      item.parent = "m_rows";
+      rows.push_back(item);
+    } else if (item.name != "m_-2") {
+      items.push_back(item);
+    }
+  }
+  items.insert(items.end(), rows.begin(), rows.end());
+  auto* menu = new rt::Menu("m_resultdbinfo", items, parent);
+  menu->onShow(inStep);
+  menu->refresh();
+  // Offered once the window has rows.
+  for (const char* item : {"m_print", "m_printpreview", "m_zoom", "m_savereport", "m_loadreport",
+                           "m_export", "m_rows"})
+    menu->setEnabled(item, false);
+  return menu;
+}
+
 void registerMenus() {
   rt::app().registerMenu("m_result", [](rt::Window* parent) { return m_result(parent); });
+  rt::app().registerMenu("m_resultdbinfo",
+                         [](rt::Window* parent) { return m_resultdbinfo(parent); });
 }
 
 }  // namespace host

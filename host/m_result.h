@@ -14,7 +14,12 @@ class Window;
 namespace host {
 
 rt::Menu* m_result(rt::Window* parent);
-// Registers m_result with the application by name.
+// m_resultdbinfo: the same output items for the stored-query grid (opening
+// a report file is m_loadreport, save as is m_export), with sort and filter
+// in its rows list m_rows; print, preview, zoom, the saves and the rows
+// list start disabled, for the window to enable once it has rows.
+rt::Menu* m_resultdbinfo(rt::Window* parent);
+// Registers m_result and m_resultdbinfo with the application by name.
 void registerMenus();
 
 }  // namespace host

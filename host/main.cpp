@@ -1,5 +1,5 @@
 // The VELKA host application: loads the libraries, connects the VELKA
-// database and shows the frame window. "--open <window>" opens a window by
+// database, signs the administrator on and shows the frame window. "--open <window>" opens a window by
 // name once the frame is up; "--number <n>" gives it that numeric open
 // parameter (--open w_reporter --number 100: the compilation status).
 #include <QApplication>
@@ -39,6 +39,10 @@ int main(int argc, char** argv) {
   host::registerServices();
 
   if (host::startup() != 0) return 1;
+  if (!host::signOn()) {
+    host::shutdown();
+    return 0;
+  }
 
   host::w_frame frame;
   frame.show();

@@ -111,6 +111,7 @@ void registerServices() {
   registerPipelines();
   registerViewBuilders();
   registerDeletions();
+  registerImportStatus();
   registerMenus();
   registerMasterItems();
   // The host numbers the pipelines of a transfer run.

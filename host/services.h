@@ -34,5 +34,10 @@ int f_delete_village(const QString& distcd, const QString& year);
 int f_delete_district_transfer(const QString& distcd, const QString& year);
 // Registers the three deletion functions (called by registerServices).
 void registerDeletions();
+// f_importstatus(year): the import-status rows of the year for the
+// connected source's district, built from its transfer status rows
+// (f_importstatus.cpp). Registered by registerServices.
+int f_importstatus(const QString& year);
+void registerImportStatus();
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/startup.h"
 
+#include "runtime/app.h"
 #include "runtime/settings.h"
 #include "runtime/ui.h"
 #include "shared/globals.h"
@@ -28,6 +29,11 @@ int startup() {
     return -1;
   }
   return 0;
+}
+
+bool signOn() {
+  rt::Application& a = rt::app();
+  return a.open("w_password") == 1 && !a.halted() && a.message().DoubleParm == 1;
 }
 
 void shutdown() {

@@ -18,6 +18,9 @@ namespace host {
 // -1 after a message box that says why the VELKA database could not be
 // reached (the caller then ends the application).
 int startup();
+// The administrator's sign-on (w_password): true after a valid password;
+// false when the operator chose to exit. The host shows nothing before it.
+bool signOn();
 // Disconnects both transactions.
 void shutdown();
 

@@ -107,6 +107,15 @@ void Application::closed(Window* w) {
   }
 }
 
+void Application::halt() {
+  halted_ = true;
+  for (auto& [k, w] : std::map<QString, Window*>(open_)) w->closeWindow();
+  if (onHalt)
+    onHalt();
+  else
+    QCoreApplication::exit(0);
+}
+
 void Application::reset() {
   for (auto& [k, w] : std::map<QString, Window*>(open_)) w->closeWindow();
   open_.clear();
@@ -114,6 +123,8 @@ void Application::reset() {
   functions_.clear();
   menus_.clear();
   message_ = Message{};
+  onHalt = nullptr;
+  halted_ = false;
 }
 
 void processEvents() {

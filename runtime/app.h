@@ -79,6 +79,14 @@ class Application {
   // The host's frame window (parent of sheets); null in tests.
   QWidget* frame = nullptr;
 
+  // Ends the application with its close processing: every open window is
+  // closed (a response window's opener resumes), then `onHalt` runs (the
+  // host's close processing; tests record the call). Without a handler the
+  // event loops are left with code 0. halted() tells that it happened.
+  void halt();
+  bool halted() const { return halted_; }
+  std::function<void()> onHalt;
+
   // Called by a window as it closes.
   void closed(Window* w);
   // Forgets every registration and open window (tests).
@@ -92,6 +100,7 @@ class Application {
   std::map<QString, MenuFactory> menus_;
   std::map<QString, Window*> open_;
   Message message_;
+  bool halted_ = false;
 };
 
 inline Application& app() { return Application::instance(); }

@@ -2,10 +2,11 @@
 # need, only those that are missing. Sourced by scripts/run and scripts/test.
 # libxlsxwriter writes XLSX exports; fonts-liberation stands in for the
 # reports' Arial; minizip and poppler-cpp let the tests read XLSX and PDF back;
+# libsodium hashes the administrator passwords;
 # odbc-postgresql is an ODBC driver other than SQLite's for the read tests.
 velka_packages=(build-essential cmake pkg-config qt6-base-dev libsqlite3-dev sqlite3 libpq-dev
   unixodbc-dev unixodbc odbcinst libsqliteodbc odbc-postgresql libxlsxwriter-dev googletest libgtest-dev postgresql
-  xvfb xauth fonts-liberation libminizip-dev libpoppler-cpp-dev)
+  xvfb xauth fonts-liberation libminizip-dev libpoppler-cpp-dev libsodium-dev)
 
 velka_install_packages() {
   local missing=()

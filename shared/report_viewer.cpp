@@ -73,12 +73,11 @@ void ReportViewer::ue_preview() {
 void ReportViewer::ue_savereport() {
   QString docname;
   QString named;
-  const int value = rt::ui().saveFileDialog("R e p o r t s - Saving report ", docname, named, "PSR",
-                                            "Report (*.PSR),*.PSR");
+  const int value = rt::ui().saveFileDialog(saveTitle_, docname, named, "PSR", saveFilter_);
   if (value != 1) return;
   // A save that fails is said, rather than left for the operator to find.
   if (dw_1->saveAs(docname, rt::report::FileFormat::Report, true) != 1)
-    rt::messageBox("R e p o r t s - Saving report ", dw_1->lastError(), rt::Icon::StopSign);
+    rt::messageBox(saveTitle_, dw_1->lastError(), rt::Icon::StopSign);
 }
 
 void ReportViewer::wf_closesheet() {

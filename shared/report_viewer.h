@@ -58,6 +58,9 @@ class ReportViewer : public rt::Window {
 
  protected:
   void onOpen() override;
+  // The texts of ue_savereport's dialog.
+  QString saveTitle_ = "R e p o r t s - Saving report ";
+  QString saveFilter_ = "Report (*.PSR),*.PSR";
 
  private:
   rt::Menu* menu_ = nullptr;

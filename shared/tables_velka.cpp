@@ -32,6 +32,18 @@ void addVelkaTables(std::vector<Table>& out) {
                   integer("Turn"), text("User_Name", 35), timestamp("Pdate"), integer("Status"),
                   text("Remark", 50)},
                  {"DistCd", "Ac_Year", "Entity", "Turn"}});
+  // The TAVO import status of one year at a time, one row per table.
+  out.push_back({"VELKA_IMPORTSTATUS", V,
+                 {text("Ac_Year", 7, true), text("Tbl_Name", 35, true), integer("Rows_Written"),
+                  integer("Rows_Absent")},
+                 {"Ac_Year", "Tbl_Name"}});
+  // Administrator sign-on: one row per user level, the level's password as
+  // a salted hash string (shared/password.h).
+  out.push_back({"VELKA_AUTH", V, {integer("ALEVEL"), text("Passwd", 255)}, {"ALEVEL"}});
+  // Stored information queries: each one SELECT, run as a grid report.
+  out.push_back({"VELKA_DBINFO", V,
+                 {integer("DbInfo_Id"), text("Db_Desc", 100), text("Db_CmdLine", 4000)},
+                 {"DbInfo_Id"}});
   // The process records of transfers and deletions.
   out.push_back({"VELKA_PROCESSLOG", V,
                  {integer("Seq"), text("DistCd", 4), text("Ac_Year", 7), text("Activity", 20),

@@ -1,8 +1,14 @@
 #include "status/schemaview_library.h"
 
+#include "runtime/app.h"
+#include "status/w_dbinfo.h"
+#include "status/w_varqryrepo.h"
+
 namespace schemaview {
 
-// Its windows are not built yet; the host's menu shows them disabled.
-void registerLibrary() {}
+void registerLibrary() {
+  rt::app().registerWindow("w_dbinfo", [] { return new w_dbinfo; });
+  rt::app().registerWindow("w_varqryrepo", [] { return new w_varqryrepo; });
+}
 
 }  // namespace schemaview

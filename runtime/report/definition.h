@@ -108,6 +108,9 @@ struct Definition {
   std::vector<ColumnDef> columns;  // in the order the source gives them
   Band header, detail, summary, footer;
   std::vector<Group> groups;  // outermost first
+  // The definition's own sort ("name A, other D"), applied after every
+  // retrieve; empty: the rows keep the order the source gives them.
+  QString sort;
   PageSetup page;
 
   // Index of the column of that name (without regard to case), or -1.

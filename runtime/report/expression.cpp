@@ -1,5 +1,7 @@
 #include "runtime/report/expression.h"
 
+#include <QSet>
+
 #include <stdexcept>
 
 namespace rt::report {
@@ -7,7 +9,7 @@ namespace rt::report {
 struct Expression::Node {
   enum class Op {
     Literal, Column, Neg, Not, And, Or, Add, Sub, Mul, Div,
-    Eq, Ne, Lt, Le, Gt, Ge, Today, Page, PageCount, Sum, Count
+    Eq, Ne, Lt, Le, Gt, Ge, Today, Page, PageCount, Sum, Count, CountDistinct
   };
   Op op = Op::Literal;
   Datum value;
@@ -249,7 +251,8 @@ class Parser {
         return make(op);
       }
     }
-    for (const auto& [fn, op] : {std::pair{"sum", Op::Sum}, std::pair{"count", Op::Count}}) {
+    for (const auto& [fn, op] : {std::pair{"sum", Op::Sum}, std::pair{"count", Op::Count},
+                                 std::pair{"countdistinct", Op::CountDistinct}}) {
       if (name.text.compare(QLatin1String(fn), Qt::CaseInsensitive) == 0) {
         NodeP arg = orExpr();
         expect(")");
@@ -288,6 +291,16 @@ Datum eval(const Node& n, const Scope& s) {
     case Op::Today: return Datum::dateTime(s.now.isValid() ? s.now : QDateTime::currentDateTime());
     case Op::Page: return Datum::number(s.page);
     case Op::PageCount: return Datum::number(s.pageCount);
+    case Op::CountDistinct: {
+      QSet<QString> seen;
+      Scope inner = s;
+      for (int i = s.first; i <= s.last && s.rowAt; ++i) {
+        inner.row = &s.rowAt(i);
+        const Datum v = eval(*n.a, inner);
+        if (!v.isNull()) seen.insert(v.toText());
+      }
+      return Datum::number(seen.size());
+    }
     case Op::Sum:
     case Op::Count: {
       double total = 0;

@@ -16,7 +16,8 @@
 // matched without regard to case. Functions: today() and now() (the time the
 // report was laid out), page() and pageCount(), sum(e) and count(e) over the
 // rows of the band's group (the whole report in the header, summary and
-// footer; count counts the rows where e is not null).
+// footer; count counts the rows where e is not null), and countDistinct(e),
+// the number of different values of e that are not null.
 //
 // "+" joins when either side is text (numbers then show as plain text), else
 // adds. A comparison of a date with a text reads the text as a date.

@@ -55,6 +55,7 @@ long ReportDataWindow::retrieve(const std::vector<db::Value>& args) {
   QWidget* top = window();
   top->repaint();  // what the window says before the query begins
   const long n = rows_.retrieve(*tran_, def_.sql, args, [top](long) { top->repaint(); });
+  if (n > 0 && !def_.sort.isEmpty() && rows_.setSort(def_.sort).isEmpty()) rows_.sort();
   now_ = QDateTime::currentDateTime();
   relayout();
   return n;

@@ -42,7 +42,8 @@ class ReportDataWindow : public QAbstractScrollArea {
   // The transaction retrieve() reads through; not owned.
   void setTransObject(db::Transaction* t) { tran_ = t; }
 
-  // Replaces the rows with the definition's source run with `args`.
+  // Replaces the rows with the definition's source run with `args`, in the
+  // definition's own sort when it has one.
   // Returns the row count; -1 when the query failed (the transaction's
   // SQLCode, SQLErrText and SQLStatement say why, and no rows are left), or
   // when there is no data object or transaction, or `args` are not as many

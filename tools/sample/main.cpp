@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
                      "velka-sample: warning: the table keeps rows that do not fit its columns, "
                      "and is not checked until they are replaced: %s\n",
                      qPrintable(table));
+      if (velka::sample::ensureSamplePassword(t) != 0) {
+        std::fprintf(stderr, "velka-sample: %s\n", qPrintable(t.SQLErrText));
+        return 1;
+      }
       return t.disconnect() == 0 ? 0 : 1;
     }
   }

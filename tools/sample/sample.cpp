@@ -1,5 +1,7 @@
 #include "tools/sample/sample.h"
 
+#include "shared/password.h"
+
 #include "tools/sample/random.h"
 
 #include <algorithm>
@@ -83,7 +85,26 @@ int createVelka(Transaction& t) {
   }
   b.run("Delete From VELKA_DATE");
   b.run("Insert Into VELKA_DATE (Dummy) Values ('X')");
-  return b.end();
+  // Stored information queries of the database-information window.
+  const char* queries[][2] = {
+      {"Districts of the state list", "Select DistCd, DistName, Phase From VELKA_DISTLIST Order By DistCd"},
+      {"District groups", "Select Phase, description From VELKA_DISTPHASE Order By Phase"},
+      {"Schools per academic year", "Select Ac_Year, Count(*) As Schools From VELKA_KEYVAR Group By Ac_Year"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    b.run("Delete From VELKA_DBINFO Where DbInfo_Id = ?", {i + 1});
+    b.run("Insert Into VELKA_DBINFO (DbInfo_Id, Db_Desc, Db_CmdLine) Values (?, ?, ?)",
+          {i + 1, queries[i][0], queries[i][1]});
+  }
+  if (b.end() != 0) return -1;
+  return ensureSamplePassword(t);
+}
+
+int ensureSamplePassword(Transaction& t) {
+  long long levels = 0;
+  if (t.selectInto("Select Count(*) From VELKA_AUTH Where ALEVEL = 1", {}, {levels}) != 0)
+    return -1;
+  return levels > 0 ? 0 : setLevelPassword(t, 1, kSamplePassword);
 }
 
 namespace {

@@ -28,6 +28,12 @@ const std::vector<District>& districts();
 // or -1 with the transaction's error set.
 int createVelka(rt::db::Transaction& t);
 
+// The sample's administrator password (level 1), stored as its hash.
+inline const char* const kSamplePassword = "eastland2010";
+// Sets the sample password for level 1 when VELKA_AUTH has no row for it
+// (an administrator's own password is kept). 0, or -1 with the error set.
+int ensureSamplePassword(rt::db::Transaction& t);
+
 struct TavoOptions {
   QString district = "EASTVALE";  // as the export names it
   QString state = "EASTLAND";

@@ -1,0 +1,64 @@
+#include "shared/password.h"
+
+#include <sodium.h>
+
+namespace velka {
+
+QString trimBlanks(const QString& text) {
+  qsizetype begin = 0, end = text.size();
+  while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
+  while (end > begin && text[end - 1] == QLatin1Char(' ')) --end;
+  return text.mid(begin, end - begin);
+}
+
+QString hashPassword(const QString& password) {
+  if (sodium_init() < 0) return {};
+  const QByteArray plain = trimBlanks(password).toUtf8();
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(out, plain.constData(), static_cast<unsigned long long>(plain.size()),
+                        crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    return {};
+  return QString::fromLatin1(out);
+}
+
+bool isPasswordHash(const QString& stored) {
+  const QString s = trimBlanks(stored);
+  return s.startsWith("$argon2id$") || s.startsWith("$argon2i$");
+}
+
+bool verifyPassword(const QString& stored, const QString& entry) {
+  if (!isPasswordHash(stored) || sodium_init() < 0) return false;
+  const QByteArray hash = trimBlanks(stored).toLatin1();
+  const QByteArray plain = trimBlanks(entry).toUtf8();
+  return crypto_pwhash_str_verify(hash.constData(), plain.constData(),
+                                  static_cast<unsigned long long>(plain.size())) == 0;
+}
+
+int setLevelPassword(rt::db::Transaction& t, int level, const QString& password) {
+  if (trimBlanks(password).isEmpty()) {
+    t.SQLCode = -1;
+    t.SQLErrText = "A password cannot be blank.";
+    return -1;
+  }
+  const QString hash = hashPassword(password);
+  if (hash.isEmpty()) {
+    t.SQLCode = -1;
+    t.SQLErrText = "The password could not be hashed.";
+    return -1;
+  }
+  auto fail = [&t] {
+    const QString reason = t.SQLErrText;
+    t.rollback();
+    t.SQLCode = -1;
+    t.SQLErrText = reason;
+    return -1;
+  };
+  if (t.execute("Delete From VELKA_AUTH Where ALEVEL = ?", {level}) != 0) return fail();
+  if (t.execute("Insert Into VELKA_AUTH (ALEVEL, Passwd) Values (?, ?)", {level, hash}) != 0)
+    return fail();
+  if (t.commit() != 0) return fail();
+  return 0;
+}
+
+}  // namespace velka
