@@ -335,6 +335,16 @@ bool scopeValues(sqlite3* source, const rt::PipelineDef& def, const std::vector<
   return true;
 }
 
+// Whether the selection of `def` reads the export (else it reads the state
+// database itself: the derived tables of a later year).
+bool readsExport(sqlite3* source, const rt::PipelineDef& def) {
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = def.source.toStdString();
+  const bool ok = sqlite3_prepare_v2(source, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+  sqlite3_finalize(st);
+  return ok;
+}
+
 rt::db::WriteSpec layoutOf(const rt::PipelineDef& def) {
   rt::db::WriteSpec w;
   w.table = def.table.toStdString();
@@ -358,7 +368,22 @@ std::string bulkSqlite(Transaction& dst, sqlite3* source, const std::string& exp
     const rt::PipelineDef* def = rt::findPipeline(QString::fromStdString(s.pipeline));
     if (!def) return "no pipeline object " + s.pipeline;
     std::vector<std::string> scope;
-    if (!scopeValues(source, *def, s.args, scope, why)) break;
+    const bool fromExport = readsExport(source, *def);
+    if (fromExport) {
+      if (!scopeValues(source, *def, s.args, scope, why)) break;
+    } else if (!def->scope.isEmpty()) {
+      // A selection of the state database itself: its scope values too.
+      if (!def->scopeValues.isEmpty()) {
+        rt::db::Result r;
+        auto q = c->query(def->scopeValues.toStdString(),
+                          std::vector<Value>(s.args.begin(), s.args.begin() + std::min<std::size_t>(
+                              s.args.size(), def->scopeValues.count('?'))), r);
+        std::vector<Value> row;
+        if (q && q->next(row) == 0)
+          for (const Value& v : row) scope.push_back(v.toText());
+      }
+      scope.insert(scope.end(), s.args.begin(), s.args.end());
+    }
     std::vector<Value> values(scope.begin(), scope.end());
     if (!def->scope.isEmpty())
       why = check(c->execute("Delete From " + def->table.toStdString() + " Where " + def->scope.toStdString(), values),
@@ -371,7 +396,9 @@ std::string bulkSqlite(Transaction& dst, sqlite3* source, const std::string& exp
     if (w.mode == rt::db::WriteMode::Upsert)
       sql = "Insert Into " + w.table + " (" + rt::db::nameList(w.columns) + ") Select * From (" +
             def->source.toStdString() + ") Where true " + rt::db::conflictClause(w);
-    why = check(c->execute(sql, std::vector<Value>(s.args.begin(), s.args.end())), s.pipeline);
+    // As many retrieval arguments as the selection has placeholders.
+    const std::size_t n = std::min<std::size_t>(s.args.size(), def->source.count('?'));
+    why = check(c->execute(sql, std::vector<Value>(s.args.begin(), s.args.begin() + n)), s.pipeline);
   }
   if (why.empty()) why = check(c->commit(), "commit");
   if (why.empty()) c->execute("DETACH DATABASE src", {});
@@ -408,8 +435,32 @@ std::string bulkPg(sqlite3* source, const std::vector<Start>& starts) {
     if (!def) return "no pipeline object " + s.pipeline;
     std::string why;
     std::vector<std::string> scope;
-    if (!scopeValues(source, *def, s.args, scope, why)) return why;
     const rt::db::WriteSpec w = layoutOf(*def);
+    if (!readsExport(source, *def)) {
+      // A selection of the state database itself: one INSERT ... SELECT there.
+      if (!def->scope.isEmpty()) {
+        if (!def->scopeValues.isEmpty()) {
+          std::vector<const char*> p;
+          for (std::size_t i = 0; i < s.args.size() && i < static_cast<std::size_t>(def->scopeValues.count('?')); ++i)
+            p.push_back(s.args[i].c_str());
+          PGresult* r = PQexecParams(pg.conn, dollarPlaceholders(def->scopeValues.toStdString()).c_str(),
+                                     static_cast<int>(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
+          if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
+            for (int i = 0; i < PQnfields(r); ++i) scope.push_back(PQgetvalue(r, 0, i));
+          PQclear(r);
+        }
+        scope.insert(scope.end(), s.args.begin(), s.args.end());
+        if (!pg.exec(dollarPlaceholders("Delete From " + w.table + " Where " + def->scope.toStdString()), scope))
+          return pg.error;
+      }
+      std::string sql = "Insert Into " + w.table + " (" + rt::db::nameList(w.columns) + ") " + def->source.toStdString();
+      if (w.mode == rt::db::WriteMode::Upsert) sql += " " + rt::db::conflictClause(w);
+      const std::size_t n = std::min<std::size_t>(s.args.size(), def->source.count('?'));
+      if (!pg.exec(dollarPlaceholders(sql), std::vector<std::string>(s.args.begin(), s.args.begin() + n)))
+        return pg.error;
+      continue;
+    }
+    if (!scopeValues(source, *def, s.args, scope, why)) return why;
     if (!def->scope.isEmpty() &&
         !pg.exec(dollarPlaceholders("Delete From " + w.table + " Where " + def->scope.toStdString()), scope))
       return pg.error;
