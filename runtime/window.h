@@ -124,6 +124,7 @@ class Window : public QDialog {
   int ux_ = 0, uy_ = 0, uw_ = 0, uh_ = 0;
   bool controlMenu_ = true;
   bool closing_ = false;
+  bool adoptedByModal_ = false;
   bool placing_ = false;
   QWidget* focused_ = nullptr;
   QStatusBar* statusLine_ = nullptr;
