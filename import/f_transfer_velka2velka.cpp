@@ -115,9 +115,17 @@ const std::vector<Step>& velka2velkaSteps() {
 
 int f_transfer_velka2velka(w_transfer& w, const QString& t_year, const QString& tdistcd) {
   auto& g = velka::g();
+  // tran_sorcl serves VELKA for these steps. The district's source is kept
+  // aside, still connected, and given back afterwards however the steps
+  // end: its password is not kept, so it could not be connected again.
+  struct KeepSource {
+    std::unique_ptr<rt::db::Transaction> district = std::move(velka::g().tran_sorcl);
+    ~KeepSource() {
+      velka::dropSourceTransaction();
+      velka::g().tran_sorcl = std::move(district);
+    }
+  } keep;
   w.st_mess->setText("Connecting to source database...");
-  // The object tran_sorcl held (the district's source) is disconnected and
-  // freed; the window reconnects the source when it needs it again.
   rt::db::Transaction& sorcl = velka::newSourceTransaction();
   velka::setServerLogin(sorcl, g.usr_name, g.usr_pass);
   if (sorcl.connect() != 0) {

@@ -231,8 +231,8 @@ void w_transfer::cb_create_clicked() {
   };
   later("f_transfer_school09", {t_year}, "2009-format school tables");
   later("f_transfer_velka2velka", {t_year, sle_distcd->text().trimmed()}, "derived tables");
-  // The derived tables were read through tran_sorcl on VELKA: it goes back
-  // to the district's source for the window's other commands.
+  // The derived tables give the district's source back to tran_sorcl; this
+  // reconnects it only where a step left it unconnected.
   ensureSource();
 
   // The process record, like the completion message below, says whether a

@@ -129,7 +129,15 @@ TEST_P(LaterTransferOnEither, LaterYearMovesTheYearFormatTablesAndFillsTheDerive
 
   openTransfer([&](w_transfer& t) {
     t.cbx_import->setChecked(false);
+    // The district's own session, whose password is not kept: the run
+    // gives it back as it was, not connected anew (a temporary table lives
+    // in its session only).
+    ASSERT_EQ(g().tran_sorcl->execute("Create Temp Table Kept_Session (X Integer)"), 0);
     transfer(t, kYear);
+    long long kept = -1;
+    EXPECT_EQ(g().tran_sorcl->selectInto("Select Count(*) From Kept_Session", {}, {kept}), 0)
+        << g().tran_sorcl->SQLErrText.toStdString();
+    EXPECT_EQ(kept, 0);
     bool consecutive = false;
     const QStringList lines = t.lb_1->items();
     EXPECT_EQ(unnumbered(group(t, "TAVO2010 data"), &consecutive), expected + derived);
