@@ -127,20 +127,9 @@ void w_add_district::proposeNextCode() {
 }
 
 bool w_add_district::saveGrid(const QString& operation, const QString& text) {
-  Transaction& orcl = *velka::g().tran_orcl;
-  if (dw_initial->update() == 1) {
-    if (orcl.commit() == 0) return true;
-    const QString why = orcl.SQLErrText;
-    orcl.rollback();
-    velka::message(operation, text + "\r" + why);
-    dw_initial->setFocus();
-    return false;
-  }
-  orcl.rollback();
-  QStringList reasons;
-  for (const rt::dw::RowError& e : dw_initial->rowErrors())
-    reasons << (e.deleted ? QString("Deleted row") : "Row " + QString::number(e.row)) + " : " + e.text;
-  velka::message(operation, text + "\r" + reasons.join("\r"));
+  QString why;
+  if (dw_initial->updateAndCommit(&why) == 1) return true;
+  velka::message(operation, text + "\r" + why);
   dw_initial->setFocus();
   return false;
 }

@@ -286,16 +286,8 @@ MasterListWindow::SaveOutcome MasterListWindow::ue_save() {
   QString why;
   if (!t || !t->isConnected()) {
     why = "not connected to the database";
-  } else if (dw_initial->update() != 1) {
-    QStringList reasons;
-    for (const rt::dw::RowError& e : dw_initial->rowErrors())
-      reasons << (e.deleted ? QString("Deleted row") : "Row " + QString::number(e.row)) + " : " +
-                     e.text;
-    why = reasons.join("\r");
-    t->rollback();
-  } else if (t->commit() != 0) {
-    why = t->SQLErrText;
-    t->rollback();
+  } else {
+    dw_initial->updateAndCommit(&why);
   }
   if (!why.isEmpty()) {
     velka::message("", "Error in saving data.\r" + why);
@@ -368,6 +360,9 @@ void MasterListWindow::cb_save_clicked() {
 }
 
 bool MasterListWindow::onCloseQuery() {
+  // The value still being typed counts as entered: the operator would lose
+  // it otherwise. A value the list refuses keeps the window on that cell.
+  if (dw_initial->acceptText() != 1) return false;
   if (!data_modified) return true;
   const int answer = rt::messageBox("T A V O 2 0 0 1 - Codification",
                                     "Data has been modified. Do you want to save it ?",

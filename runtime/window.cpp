@@ -170,8 +170,10 @@ void Window::runOpen() {
   } else {
     // A window opened from a modal one belongs to it; otherwise the modal
     // window would keep the operator from using it.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
       setParent(modal, windowFlags());
+      adoptedByModal_ = true;
+    }
     show();
   }
 }
@@ -190,6 +192,16 @@ void Window::closeWindow() {
   closing_ = true;
   onClose();
   app().closed(this);
+  // A window opened from this one while it was modal is the operator's
+  // next step (the source-user dialog opens the district match, then
+  // closes): it lives on, owned by whatever owned this one.
+  for (Window* w : findChildren<Window*>(Qt::FindDirectChildrenOnly)) {
+    if (!w->adoptedByModal_ || w->closing_) continue;
+    const bool shown = w->isVisible();
+    w->setParent(parentWidget(), w->windowFlags());
+    w->adoptedByModal_ = parentWidget() != nullptr;
+    if (shown) w->show();
+  }
   if (kind_ == WindowKind::Response && isModal()) done(0);
   hide();
   deleteLater();

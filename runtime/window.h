@@ -140,6 +140,7 @@ class Window : public QDialog {
   bool controlMenu_ = true;
   QPointer<CommandButton> cancel_;
   bool closing_ = false;
+  bool adoptedByModal_ = false;
   bool placing_ = false;
   QWidget* focused_ = nullptr;
   QStatusBar* statusLine_ = nullptr;

@@ -394,6 +394,28 @@ int DataWindow::update(bool resetFlags) {
   return rc;
 }
 
+int DataWindow::updateAndCommit(QString* why) {
+  QString reason;
+  if (!def_ || !trans_) {
+    reason = "not connected to the database";
+  } else if (update(false) != 1) {
+    QStringList reasons;
+    for (const RowError& e : errors_)
+      reasons << (e.deleted ? QString("Deleted row") : "Row " + QString::number(e.row)) + " : " +
+                     e.text;
+    reason = reasons.join("\r");
+    trans_->rollback();
+  } else if (trans_->commit() != 0) {
+    reason = trans_->SQLErrText;
+    trans_->rollback();
+  } else {
+    resetUpdate();
+    return 1;
+  }
+  if (why) *why = reason;
+  return -1;
+}
+
 int DataWindow::nextTabColumn(int row, int column) const {
   if (!def_) return 0;
   const int current = column >= 1 ? def_->columns[column - 1].tabOrder : 0;

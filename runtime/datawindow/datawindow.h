@@ -119,6 +119,12 @@ class DataWindow : public QTableWidget {
   int update(bool resetFlags = true);
   const std::vector<RowError>& rowErrors() const { return errors_; }
   void resetUpdate() { buffer_.resetUpdate(); refresh(); }
+  // A save as one unit of work: update(false), then the transaction's
+  // commit, and only then the rows' flags cleared. On failure everything is
+  // rolled back and the rows keep their flags, so the next save writes them
+  // again. 1 saved; -1 with *why (when given) holding the reason: a line per
+  // refused row ("Row n : text", "Deleted row : text") or the commit's error.
+  int updateAndCommit(QString* why = nullptr);
 
   // Events.
   void onRetrieveEnd(std::function<void(int rows)> h) { retrieveEnd_ = std::move(h); }

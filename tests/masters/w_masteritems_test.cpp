@@ -2,6 +2,8 @@
 // database on SQLite and on PostgreSQL: codes are proposed, saved, renamed
 // and deleted as one unit of work each, and a delete of a used code detaches
 // the schools of one year only.
+#include <QLineEdit>
+
 #include "masters/w_detach_year.h"
 #include "shared/globals.h"
 #include "tests/masters/master_fixture.h"
@@ -425,6 +427,25 @@ TEST_P(MasterItems, TheCloseQuestionSavesOnYes) {
   EXPECT_TRUE(w->requestClose());
   EXPECT_EQ(ui->titles(), (QStringList{"T A V O 2 0 0 1 - Codification", "VELKA - "}));
   EXPECT_EQ(ui->boxes[0].defaultButton, 1);
+  EXPECT_EQ(readVelka("Select Item_Name From VELKA_SCHCAT Where SchCat_Id = 2"),
+            "Primary and upper primary");
+}
+
+TEST_P(MasterItems, TheCloseQuestionCountsTheValueStillBeingTyped) {
+  w_masteritems* w = open(11);
+  ASSERT_TRUE(w);
+  rt::dw::DataWindow& dw = *w->dw_initial;
+  // Making the cell current opens its editor, as a click would.
+  dw.setRow(2);
+  dw.setColumn("Item_Name");
+  QLineEdit* typing = nullptr;
+  for (QLineEdit* e : dw.findChildren<QLineEdit*>())
+    if (e->isVisible()) typing = e;
+  ASSERT_TRUE(typing);
+  typing->setText("Primary and upper primary");
+  ui->answers = {1, 1};
+  EXPECT_TRUE(w->requestClose());
+  EXPECT_EQ(ui->titles(), (QStringList{"T A V O 2 0 0 1 - Codification", "VELKA - "}));
   EXPECT_EQ(readVelka("Select Item_Name From VELKA_SCHCAT Where SchCat_Id = 2"),
             "Primary and upper primary");
 }

@@ -184,6 +184,42 @@ TEST_P(DataWindowGrid, RowAndColumnStatusFollowTheChanges) {
   EXPECT_EQ(g.dw->getItemStatus(3, 0), Status::NotModified);
 }
 
+TEST_P(DataWindowGrid, ASaveWhoseCommitFailsKeepsItsRowsForTheNextSave) {
+  rt::db::Transaction& t = session();
+  if (engine() == testdb::DbEngine::SQLite) ASSERT_EQ(t.execute("Pragma foreign_keys = On"), 0);
+  // The group is checked at the commit only, so the rows are written and
+  // the commit is what fails.
+  ASSERT_EQ(t.execute("Create Table T_GRP (Grp Integer Primary Key, Label Varchar(20))"), 0);
+  ASSERT_EQ(t.execute("Create Table T_ITEM (Code Varchar(4) Not Null Primary Key, Name "
+                      "Varchar(12) Not Null, Grp Integer References T_GRP (Grp) Deferrable "
+                      "Initially Deferred)"),
+            0)
+      << t.SQLErrText.toStdString();
+  ASSERT_EQ(t.execute("Insert Into T_GRP (Grp, Label) Values (1, 'first')"), 0);
+  ASSERT_EQ(t.execute("Insert Into T_ITEM (Code, Name, Grp) Values ('A1', 'one', 1)"), 0);
+  ASSERT_EQ(t.commit(), 0);
+  rt::useScriptedUi();
+  EditGrid g(t);
+  ASSERT_EQ(g.dw->retrieve(), 1);
+  const int r = g.dw->insertRow(0);
+  g.dw->setItem(r, "code", Value("D4"));
+  g.dw->setItem(r, "name", Value("four"));
+  g.dw->setItem(r, "grp", Value(2));
+
+  QString why;
+  const int first = g.dw->updateAndCommit(&why);
+  if (first == 1) GTEST_SKIP() << "this engine's sessions do not check foreign keys";
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_EQ(g.dw->getItemStatus(r, 0), Status::NewModified);
+  EXPECT_EQ(tableText(t), "A1:one:1");
+
+  ASSERT_EQ(t.execute("Insert Into T_GRP (Grp, Label) Values (2, 'second')"), 0);
+  ASSERT_EQ(t.commit(), 0);
+  EXPECT_EQ(g.dw->updateAndCommit(&why), 1) << why.toStdString();
+  EXPECT_EQ(g.dw->getItemStatus(r, 0), Status::NotModified);
+  EXPECT_EQ(tableText(t), "A1:one:1,D4:four:2");
+}
+
 TEST_P(DataWindowGrid, OperatorEntriesRunTheChecksAndEvents) {
   rt::db::Transaction& t = session();
   makeTables(t);

@@ -2,6 +2,8 @@
 // the windows rely on.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include "runtime/app.h"
 #include "runtime/controls.h"
 #include "runtime/ui_scripted.h"
@@ -67,6 +69,24 @@ TEST_F(Registry, ResponseWindowBlocksItsOpenerAndRunsPostedEventsAfterTheOpen) {
   EXPECT_FALSE(rt::app().isOpen("w_probe"));
   EXPECT_EQ(rt::app().message().StringParm, "text");
   EXPECT_TRUE(ui->leftOpen.isEmpty());
+}
+
+TEST_F(Registry, AWindowOpenedFromAResponseWindowOutlivesIt) {
+  // The source-user dialog opens the next window and then closes itself.
+  rt::app().registerWindow("w_next", [] { return new Probe(rt::WindowKind::Main); });
+  rt::app().registerWindow("w_probe", [] { return new Probe; });
+  ui->onOpen("w_probe", [&](rt::Window& w) {
+    EXPECT_EQ(rt::app().open("w_next"), 1);
+    w.closeWindow();
+  });
+  EXPECT_EQ(rt::app().open("w_probe"), 1);
+  rt::processEvents();
+  rt::processEvents();
+  QPointer<rt::Window> next = rt::app().window("w_next");
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_EQ(next->parentWidget(), nullptr);
+  next->closeWindow();
 }
 
 TEST_F(Registry, OpeningAnOpenWindowBringsItToTheFront) {
