@@ -385,6 +385,7 @@ int DataWindow::enterText(int row, const QString& column, const QString& text) {
 }
 
 int DataWindow::update(bool resetFlags) {
+  errors_.clear();  // a refusal before the write leaves none of an earlier one
   if (!def_ || !trans_) return -1;
   if (acceptText() != 1) return -1;
   const int rc = buffer_.update(*trans_, errors_, resetFlags);
@@ -403,7 +404,8 @@ int DataWindow::updateAndCommit(QString* why) {
     for (const RowError& e : errors_)
       reasons << (e.deleted ? QString("Deleted row") : "Row " + QString::number(e.row)) + " : " +
                      e.text;
-    reason = reasons.join("\r");
+    reason = reasons.isEmpty() ? QString("the value being entered was refused")
+                               : reasons.join("\r");
     trans_->rollback();
   } else if (trans_->commit() != 0) {
     reason = trans_->SQLErrText;

@@ -100,31 +100,36 @@ int saveXlsx(const Rows& rows, const QString& path, bool headings) {
     }
     ++r;
   }
-  for (int i = 0; i < rows.count(); ++i, ++r) {
+  // A cell the sheet cannot hold (a row past the sheet's last, a text over
+  // its length) fails the save: a workbook without it would look complete.
+  lxw_error written = LXW_NO_ERROR;
+  for (int i = 0; i < rows.count() && written == LXW_NO_ERROR; ++i, ++r) {
     const Row& row = rows.at(i);
-    for (size_t c = 0; c < row.size(); ++c) {
+    for (size_t c = 0; c < row.size() && written == LXW_NO_ERROR; ++c) {
       const Datum& d = row[c];
       const auto col = static_cast<lxw_col_t>(c);
       switch (d.kind()) {
         case Datum::Kind::Null: break;
         case Datum::Kind::Number:
-        case Datum::Kind::Bool: worksheet_write_number(sheet, r, col, d.toNumber(), nullptr); break;
+        case Datum::Kind::Bool:
+          written = worksheet_write_number(sheet, r, col, d.toNumber(), nullptr);
+          break;
         case Datum::Kind::Text: {
           const QByteArray t = d.toText().toUtf8();
-          worksheet_write_string(sheet, r, col, t.constData(), nullptr);
+          written = worksheet_write_string(sheet, r, col, t.constData(), nullptr);
           break;
         }
         case Datum::Kind::DateTime: {
           const QDateTime& t = d.toDateTime();
           lxw_datetime dt{t.date().year(), t.date().month(), t.date().day(),
                           t.time().hour(), t.time().minute(), static_cast<double>(t.time().second())};
-          worksheet_write_datetime(sheet, r, col, &dt, date);
+          written = worksheet_write_datetime(sheet, r, col, &dt, date);
           break;
         }
       }
     }
   }
-  if (workbook_close(book) != LXW_NO_ERROR) {
+  if (workbook_close(book) != LXW_NO_ERROR || written != LXW_NO_ERROR) {
     QFile::remove(part);
     return -1;
   }

@@ -59,7 +59,10 @@ int savePdf(const PageModel& model, const QString& path, const QString& title) {
       if (i > 0) pdf.newPage();
       job.paint(i, painter, pdf.resolution());
     }
-    painter.end();
+    if (!painter.end()) {
+      QFile::remove(part);
+      return -1;
+    }
   }
   return replaceFile(part, path) ? 1 : -1;
 }

@@ -207,6 +207,15 @@ TEST_F(ReportFiles, ASaveThatCannotBeWrittenFails) {
   EXPECT_EQ(savePdf(m, missing + ".pdf", def.name), -1);
 }
 
+TEST_F(ReportFiles, AWorkbookThatCannotHoldACellIsNotWritten) {
+  // A sheet cell holds at most 32,767 characters.
+  Rows long_text(schoolsReport().columns);
+  long_text.setRows({{Datum::text("01"), Datum::text(QString(40000, 'x')), Datum(), Datum()}});
+  EXPECT_EQ(saveRows(def, long_text, path("r.xlsx"), FileFormat::XLSX), -1);
+  EXPECT_FALSE(QFile::exists(path("r.xlsx")));
+  EXPECT_FALSE(QFile::exists(path("r.xlsx.part")));
+}
+
 TEST_F(ReportFiles, AReportFileOfAnUnknownReportShowsAsATable) {
   ASSERT_EQ(writeReportFile(path("r.psr"), "dw_not_here", rows), 1);
   rt::ReportDataWindow dw(nullptr, "dw_1", {});
