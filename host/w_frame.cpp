@@ -44,6 +44,10 @@ w_frame::w_frame() {
   rt::app().frame = this;
 }
 
+w_frame::~w_frame() {
+  if (rt::app().frame == this) rt::app().frame = nullptr;
+}
+
 void w_frame::addEntry(QMenu* menu, const QString& text, const QString& window, double number) {
   QAction* a = menu->addAction(text);
   a->setObjectName("m_" + window);

@@ -10,6 +10,7 @@ class w_frame : public QMainWindow {
   Q_OBJECT
  public:
   w_frame();
+  ~w_frame() override;
 
  private:
   void addEntry(QMenu* menu, const QString& text, const QString& window, double number = -1);

@@ -1,12 +1,12 @@
 // wf_transfer_masteritems: the thirteen master code lists of the newer data
 // format, one pipeline each, walked in a loop over the list table. A list
 // takes no year and no count and writes no status row; its outcome goes to
-// the progress list (success), lb_msg (failure and summary) and the log
-// file (success, summary, and the reason of a failure). A failed list never
-// stops the loop; the routine returns how many failed.
+// the progress list (success, and the reason of a failure), lb_msg (failure
+// and summary) and the log file (success, summary, the reason of a failure
+// and the rows it refused), as for the other routines' tables. A failed list
+// never stops the loop; the routine returns how many failed.
 #include "import/w_transfer.h"
 
-#include "runtime/files.h"
 #include "runtime/pipeline.h"
 #include "shared/globals.h"
 
@@ -44,7 +44,8 @@ int w_transfer::wf_transfer_masteritems() {
   const velka::Globals& G = velka::g();
   const auto& lists = masterLists();
   rt::Pipe i_pipe;
-  auto log = [this](const QString& line) { rt::files::writeLine(ilfilenum, line); };
+  const velka::StepWindow window = stepWindow();
+  const auto& log = window.log;
   int failed = 0;
 
   st_time->setText("0");
@@ -58,13 +59,13 @@ int w_transfer::wf_transfer_masteritems() {
                      "/" + QString::number(G.totpipe));
     const bool exportFile = G.gi_sourcedb.has_value() && *G.gi_sourcedb == 0;
     i_pipe.dataobject = exportFile ? p + "_Db" : p;
+    const long number = G.pipecounter + 1;
     const int istart = i_pipe.start(*G.tran_sorcl, *G.tran_orcl, dw_error);
     const QString r = st_read->text();
     if (istart != 1) {
       ++failed;
       lb_msg->addItem("Error in Transfering " + d);
-      // Why, in the log file, where the operator can read it whole.
-      log("Error in Transfering " + d + " : " + i_pipe.lastError().simplified());
+      velka::reportFailure(window, "Error in Transfering " + d, velka::failureOf(i_pipe), number);
     } else {
       const QString w = st_written->text().trimmed();
       log(d + " - " + w + " / " + r + " rows");

@@ -1,11 +1,9 @@
 // The matching run of w_map: connect the source, rebuild its district list,
 // read its district and state, find them in the state's lists, then offer
 // the corrected names, the groups, or write the district code back.
-#include <QFileInfo>
-
+#include "import/export_source.h"
 #include "import/source_distlist.h"
 #include "import/w_map.h"
-#include "runtime/db/odbc/data_source.h"
 #include "runtime/ui.h"
 #include "shared/globals.h"
 #include "shared/messages.h"
@@ -35,20 +33,12 @@ void w_map::ue_postevent() {
     if (rb_oracle->isChecked()) {
       velka::setServerLogin(sorcl, g.guser, g.gpass);
     } else {
-      sorcl.DBMS = "ODBC";
-      sorcl.Database = "\\Tavo2001\\TavoXprt\\TavoXprt.Db";
-      sorcl.DBParm = "Connectstring='DSN=TavoXprt'";
-      // Connecting a missing export file would create an empty one, which
-      // then lacks every table: say what is missing instead.
-      const auto dsn = rt::db::odbc::dataSource("TavoXprt");
-      if (dsn && dsn->fileDatabase && !QFileInfo(QString::fromStdString(dsn->database)).isFile()) {
-        velka::message("Connect to oracle",
-                       "Error in oracle connection : the district's export file \"" +
-                           QString::fromStdString(dsn->database) +
-                           "\" named by the data source TavoXprt does not exist.");
-        st_mess->setText("Failed to connect to oracle");
-        return;
-      }
+      setExportProfile(sorcl);
+    }
+    if (const QString missing = missingExportFile(sorcl); !missing.isEmpty()) {
+      velka::message("Connect to oracle", "Error in oracle connection : " + missing);
+      st_mess->setText("Failed to connect to oracle");
+      return;
     }
     if (sorcl.connect() != 0) {
       velka::message("Connect to oracle", "Error in oracle connection : " + sorcl.SQLErrText);

@@ -169,11 +169,15 @@ void w_transfer::onOpen() {
   cb_transferpopul->setVisible(false);
 
   // Remember where the district match connected the source.
+  rememberSource();
+  postEvent("Ue_PostOpen");
+}
+
+void w_transfer::rememberSource() {
   if (const auto& s = velka::g().tran_sorcl) {
     source_ = {s->DBMS,   s->ServerName, s->LogID,  s->LogPass,
                s->UserID, s->Database,   s->DBParm, s->identity()};
   }
-  postEvent("Ue_PostOpen");
 }
 
 void w_transfer::onClose() {

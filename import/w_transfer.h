@@ -101,8 +101,11 @@ class w_transfer : public rt::Window {
   // Raised or called by name by the host (w_transfer_events.cpp).
   // ue_transfer: the second driver (codes, school and village data, the
   //   process status rows of the year); it refuses to run without the
-  //   year, the district's VELKA code and the date of transfer.
-  // ue_connect: connects tran_sorcl as the source login guser.
+  //   year, the district's VELKA code and the date of transfer, and with a
+  //   source that does not hold exactly that district.
+  // ue_connect: makes tran_sorcl the source login guser: the connection
+  //   the source-user window left when there is one, else a new one
+  //   without a password (which the server may refuse: none is kept).
   void ue_transfer();
   void ue_connect();
   // Puts the district's code (found in VELKA_DISTLIST by the source's
@@ -152,6 +155,8 @@ class w_transfer : public rt::Window {
   };
   void noteFailure(const QString& table);
   void showElapsed(const QElapsedTimer& clock);
+  // Takes the profile of tran_sorcl as the district's source.
+  void rememberSource();
   // Reconnects the district's source when tran_sorcl no longer reaches it.
   bool ensureSource();
   // Whether the source holds exactly one district, the one matched in VELKA

@@ -1,6 +1,7 @@
 // The transfer driver (the Transfer button) and the transfer log file.
 #include <QDir>
 
+#include "import/export_source.h"
 #include "import/log_folder.h"
 #include "import/w_transfer.h"
 #include "runtime/app.h"
@@ -56,8 +57,10 @@ bool w_transfer::ensureSource() {
   s.UserID = source_.userId;
   s.Database = source_.database;
   s.DBParm = source_.dbParm;
-  if (source_.dbms.isEmpty() || s.connect() != 0) {
-    velka::message("Connect to oracle", "Error in oracle connection : " + s.SQLErrText);
+  const QString missing = missingExportFile(s);
+  if (!missing.isEmpty() || source_.dbms.isEmpty() || s.connect() != 0) {
+    velka::message("Connect to oracle",
+                   "Error in oracle connection : " + (missing.isEmpty() ? s.SQLErrText : missing));
     st_mess->setText("Failed to connect to oracle");
     return false;
   }

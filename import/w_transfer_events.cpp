@@ -74,7 +74,9 @@ void w_transfer::ue_transfer() {
     st_mess->setText("Transfer failed");
     return;
   }
-  if (!ensureSource()) {
+  // As on the Transfer button: every pipeline replaces the rows of the
+  // district the source names.
+  if (!ensureSource() || !sourceIsTheDistrict()) {
     end();
     return;
   }
@@ -171,15 +173,25 @@ void w_transfer::ue_transfer() {
 void w_transfer::ue_connect() {
   auto& g = velka::g();
   st_mess->setText("Connecting to source database...");
-  Transaction& sorcl = velka::newSourceTransaction();
-  velka::setServerLogin(sorcl, g.guser, g.gpass);
-  if (sorcl.connect() != 0) {
-    velka::message("Connect to oracle", "Error in oracle connection : " + sorcl.SQLErrText);
-    st_mess->setText("Failed to connect to oracle");
-    rt::setPointer(rt::Pointer::Arrow);
-    cb_create->setEnabled(false);
-    return;
+  // The source-user window keeps no password: the login it connected is
+  // the one connection there is, and replacing it would sign the user off.
+  if (!velka::sourceLoginConnected(g.guser)) {
+    Transaction& sorcl = velka::newSourceTransaction();
+    velka::setServerLogin(sorcl, g.guser, QString());
+    if (sorcl.connect() != 0) {
+      velka::message("Connect to oracle",
+                     "Error in oracle connection : " + sorcl.SQLErrText +
+                         "\rThe password of the source user \"" + g.guser +
+                         "\" is not kept: the source user signs on in the Connection window, "
+                         "which the district match opens for a source on the server.");
+      st_mess->setText("Failed to connect to oracle");
+      rt::setPointer(rt::Pointer::Arrow);
+      cb_create->setEnabled(false);
+      return;
+    }
   }
+  // A later run reads this source, not the one the window opened with.
+  rememberSource();
   st_mess->setText("Connected successfully");
   rt::setPointer(rt::Pointer::Arrow);
 }

@@ -61,6 +61,23 @@ int countRows(const StepWindow& w, const char* table, Count form, bool yearOnly,
   return 0;
 }
 
+StartFailure failureOf(const rt::Pipe& pipe) {
+  return {pipe.lastError().simplified(), pipe.table(), pipe.refusals()};
+}
+
+void reportFailure(const StepWindow& w, const QString& what, const StartFailure& why,
+                   long number) {
+  if (!why.reason.isEmpty() && w.lb_1)
+    w.lb_1->addItem((number > 0 ? QString::number(number) + " : " : QString()) + "Reason : " +
+                    why.reason);
+  if (!w.log) return;
+  w.log(what + " : " + why.reason);
+  for (const rt::Refusal& refused : why.refusals)
+    w.log("    Refused row of " + why.table +
+          (refused.key.isEmpty() ? "" : " (" + refused.key + ")") + " : " +
+          refused.reason.simplified());
+}
+
 namespace {
 
 bool boxTicked(rt::Window* w, const char* name) {
@@ -78,9 +95,7 @@ struct Started {
   int istart = 0;
   long number = 0;    // the pipeline's number in the run
   QString written;    // st_written after the start
-  QString reason;     // why it failed
-  QString table;      // its destination
-  std::vector<rt::Refusal> refusals;
+  StartFailure why;
   // Succeeded, but not kept because the second writer of its table failed:
   // that one reports the failure; this one records its status row and why.
   bool undone = false;
@@ -163,9 +178,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     r.istart = i_pipe.start(sorcl, orcl, w.dw_error, arguments);
     if (s.flags & kVisibleAfter) w.dw_error->setVisible(true);
     r.written = w.st_written->text();
-    r.reason = i_pipe.lastError().simplified();
-    r.table = i_pipe.table();
-    r.refusals = i_pipe.refusals();
+    r.why = failureOf(i_pipe);
     return r;
   };
 
@@ -185,20 +198,10 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
         w.check(s.check, 1, tot_rows);
       const bool withNumber = (s.flags & kNumbered) && !(s.flags & kErrorUnnumbered);
       if (s.errorLine && !r.undone) w.lb_1->addItem(numbered(s.errorLine, withNumber, r.number));
-      // Why, where the operator can read it whole: the log file and the
-      // progress list, and every refused row in the log file.
-      if (!r.reason.isEmpty())
-        w.lb_1->addItem(numbered("Reason : " + r.reason, withNumber, r.number));
-      if (w.log) {
-        const QString what = s.errorLine ? QString(s.errorLine)
-                             : s.message ? QString(s.message).trimmed()
-                                         : QString(name ? name : "");
-        w.log(what + " : " + r.reason);
-        for (const rt::Refusal& refused : r.refusals)
-          w.log("    Refused row of " + r.table +
-                (refused.key.isEmpty() ? "" : " (" + refused.key + ")") + " : " +
-                refused.reason.simplified());
-      }
+      const QString what = s.errorLine ? QString(s.errorLine)
+                           : s.message ? QString(s.message).trimmed()
+                                       : QString(name ? name : "");
+      reportFailure(w, what, r.why, withNumber ? r.number : 0);
       if (s.message && !(s.flags & kNoMessage) && !r.undone) message("Transfer data", s.message);
       if (s.flags & kStopOnFailure) {
         out.stopped = true;
@@ -253,8 +256,8 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
         r.undone = true;
         r.istart = second.istart;
         r.written = "0";
-        r.reason = "not kept, because the rest of the table could not be written (" +
-                   QString(pipelineName(steps[twin].names)) + "): " + second.reason;
+        r.why.reason = "not kept, because the rest of the table could not be written (" +
+                       QString(pipelineName(steps[twin].names)) + "): " + second.why.reason;
       }
       started[twin] = std::move(second);
     }

@@ -142,6 +142,23 @@ struct StepsOutcome {
 // last count between steps (and in and out of the call).
 StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& tot_rows);
 
+// Why a start failed, as its pipeline object left it.
+struct StartFailure {
+  QString reason;   // the database's reason, on one line
+  QString table;    // the destination
+  std::vector<rt::Refusal> refusals;
+};
+StartFailure failureOf(const rt::Pipe& pipe);
+
+// Puts why a start failed where the operator can read it whole: the line
+// "Reason : " and the reason into the progress list (after the pipeline's
+// number and " : " when `number` is above 0; no line without a reason), and
+// into the log file `what`, " : " and the reason, then each refused row as
+// "    Refused row of T (key) : reason". Every routine reports a failed
+// start through it.
+void reportFailure(const StepWindow& w, const QString& what, const StartFailure& why,
+                   long number);
+
 // The name a step starts under the current format and source kind (null:
 // the step has none for them).
 const char* pipelineName(const PipeNames& names);

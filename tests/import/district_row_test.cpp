@@ -83,27 +83,48 @@ const WrongSource kWrongSources[] = {
      "matched in VELKA."},
 };
 
-class WrongSourceDistrict : public ImportFixture, public ::testing::WithParamInterface<WrongSource> {};
+// Both drivers of the window: the Transfer button and the event the host
+// may raise by name.
+enum class Road { Button, Event };
+
+class WrongSourceDistrict : public ImportFixture,
+                            public ::testing::WithParamInterface<std::tuple<Road, WrongSource>> {};
 
 TEST_P(WrongSourceDistrict, IsRefusedBeforeAnyTableIsWritten) {
+  const auto& [road, c] = GetParam();
   openTransfer([&](w_transfer& t) {
-    run(exportFile(), GetParam().sql);
+    run(exportFile(), c.sql);
     ui->boxes.clear();
-    transfer(t, "2010-11");
+    if (road == Road::Button) {
+      transfer(t, "2010-11");
+    } else {
+      ASSERT_TRUE(t.ddlb_yr->choose("2010-11"));
+      ui->answers = {1};
+      ASSERT_EQ(t.triggerEvent("ue_transfer"), 1);
+    }
     ASSERT_FALSE(ui->boxes.empty());
     EXPECT_EQ(ui->last().title, "VELKA - Transfer data");
-    EXPECT_EQ(ui->last().text, QString(GetParam().says) + " Nothing has been transferred.");
+    EXPECT_EQ(ui->last().text, QString(c.says) + " Nothing has been transferred.");
     EXPECT_EQ(t.lb_1->totalItems(), 0);
     EXPECT_TRUE(t.isfilename.isEmpty());
     EXPECT_TRUE(t.cb_create->isEnabled());
+    EXPECT_TRUE(t.isEnabled());
+    EXPECT_TRUE(t.ddlb_yr->isEnabled());
   });
   for (const char* table : {"VELKA_DISTRICT", "VELKA_BLOCK", "VELKA_KEYVAR", "VELKA_CHECK",
-                            "VELKA_TRANSFERLOG", "VELKA_PROCESSLOG"})
+                            "VELKA_TRANSFERLOG", "VELKA_PROCESSLOG", "VELKA_R_PROCESS"})
     EXPECT_EQ(readVelka(QString("Select Count(*) From ") + table), "0") << table;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WrongSourceDistrict, ::testing::ValuesIn(kWrongSources),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WrongSourceDistrict,
+                         ::testing::Combine(::testing::Values(Road::Button, Road::Event),
+                                            ::testing::ValuesIn(kWrongSources)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == Road::Button
+                                                  ? "Button_"
+                                                  : "Event_") +
+                                  std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace velka::test

@@ -764,6 +764,33 @@ TEST_P(TableGroups, MasterListsAgainKeepTheStatesCodesAndFlags) {
   }
 }
 
+// Fault mended: a list that failed said why in the log file alone, and
+// named none of the rows it refused. It does as every other table: a
+// Reason line in the progress list, each refused row in the log file.
+TEST_P(TableGroups, FailedMasterListSaysWhyAndLogsItsRefusedRows) {
+  run(exportFile(), "Update Tavo2k_Water Set Item_Name = 'A WELL OF THE LONG NAME, PAST THE FIFTY "
+                    "CHARACTERS OF ITS COLUMN' Where Water_Id = 2");
+  const QStringList before = dump("VELKA_WATER");
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    const QStringList lines = t.lb_1->items();
+    const int reason = lines.indexOf(QRegularExpression("^31 : Reason : .*VELKA_WATER.*"));
+    ASSERT_GT(reason, 0) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines[reason - 1].startsWith("30 : Boundary Wall - "));
+    EXPECT_TRUE(lines[reason + 1].startsWith("32 : Teachers Categories - "));
+    EXPECT_TRUE(t.lb_msg->items().contains("Error in Transfering Water Sources"));
+    const QStringList log = logLines(t);
+    const int line = log.indexOf(QRegularExpression("^Error in Transfering Water Sources : .+"));
+    ASSERT_GT(line, 0) << log.join(" | ").toStdString();
+    EXPECT_TRUE(log[line + 1].startsWith("    Refused row of VELKA_WATER (Water_Id 2) : "))
+        << log[line + 1].toStdString();
+    EXPECT_GT(log[line + 1].size(), log[line + 1].indexOf(") : ") + 4);
+    EXPECT_TRUE(log[line + 2].startsWith("Water Sources\tRead : ")) << log[line + 2].toStdString();
+    EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"));
+  });
+  EXPECT_EQ(dump("VELKA_WATER"), before);
+}
+
 // ---- Village data -------------------------------------------------------
 
 TEST_P(TableGroups, VillageDataArriveWithListLinesAndStatusRowsOnly) {
@@ -934,7 +961,7 @@ const NameCase kNameCases[] = {
      "Children with disability (9 - 12) - Error", "Error in transferring 'DISABILITY' data  ",
      "VELKA_DISABILITY"},
     // Fault mended: a master code list that fails makes the run one with
-    // errors. Its failure goes to lb_msg only.
+    // errors. Its failure goes to lb_msg, with no error line in lb_1.
     {"ExportMasterList", true, false, "2010-11", "p_velka_water_2k6_Db", nullptr, nullptr, nullptr},
     {"ServerMasterList", true, true, "2010-11", "p_velka_water_2k6", nullptr, nullptr, nullptr},
     {"ExportVillageMaster", true, false, "2010-11", "P_velka_vilmaster_db",

@@ -1,11 +1,14 @@
 // The transfer window's second driver, its connect event and its two
 // further window functions, raised and called by name on the real window,
 // with the state database on SQLite and on PostgreSQL.
+#include "import/source_distlist.h"
 #include "import/w_transfer.h"
 
 #include "runtime/app.h"
+#include "runtime/settings.h"
 #include "shared/globals.h"
 #include "tests/import/import_fixture.h"
+#include "tools/sample/sample.h"
 
 namespace velka::test {
 namespace {
@@ -154,6 +157,95 @@ TEST_P(TransferEvents, ConnectEventSignsOnAsTheSourceLogin) {
     EXPECT_FALSE(t.cb_create->isEnabled());
   });
 }
+
+// A district source user signed on as the source-user window leaves it:
+// connected, its password forgotten (on PostgreSQL a role that the server
+// asks for its password; the embedded engine has none).
+class SignedOnSource : public TransferEvents {
+ protected:
+  void SetUp() override {
+    TransferEvents::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!velkaOnPostgres()) {
+      user_ = "eastvale";
+      return;
+    }
+    server_ = testdb::PgServer::fromEnvironment();
+    role_ = std::make_unique<testdb::PgRole>(*server_);
+    ASSERT_TRUE(role_->error().empty()) << role_->error();
+    user_ = role_->name();
+    rt::db::Transaction t;
+    setServerLogin(t, user_, role_->password());
+    ASSERT_EQ(t.connect(), 0) << t.SQLErrText.toStdString();
+    sample::TavoOptions o;
+    o.schools = 20;
+    ASSERT_EQ(sample::writeTavo(t, o), 0) << t.SQLErrText.toStdString();
+  }
+  void TearDown() override {
+    TransferEvents::TearDown();
+    role_.reset();
+  }
+  // Signs the source user on, as the district match's road to a source on
+  // the server does, and gives its district the VELKA code.
+  rt::db::Transaction* signOn() {
+    if (velkaOnPostgres())  // over TCP the test server checks passwords
+      rt::settings::setValue("Servers/" + g().cnt_string + "/Host", server_->tcpHost);
+    g().gi_sourcedb = 1;  // the pipelines of a source on the server
+    g().guser = user_;
+    rt::db::Transaction& s = newSourceTransaction();
+    setServerLogin(s, user_, role_ ? role_->password() : QString());
+    EXPECT_EQ(s.connect(), 0) << s.SQLErrText.toStdString();
+    s.LogPass.clear();
+    // What the district match does to a source it connects: the schema
+    // brought up to date, the district's VELKA code written into it.
+    for (const QString& statement : dataload::alterDbStatements()) s.executeImmediate(statement);
+    EXPECT_EQ(s.execute("Update Tavo2k_District Set DistCd = '2301'"), 0);
+    s.commit();
+    return &s;
+  }
+  std::optional<testdb::PgServer> server_;
+  std::unique_ptr<testdb::PgRole> role_;
+  QString user_;
+};
+
+// Fault mended: the connect event replaced the signed-on source user with a
+// login it could not make, having no password to give.
+TEST_P(SignedOnSource, ConnectEventKeepsTheSignedOnUserAndSaysWhyItCannotSignOnItself) {
+  openTransfer([&](w_transfer& t) {
+    rt::db::Transaction* signedOn = signOn();
+    ASSERT_EQ(t.triggerEvent("ue_connect"), 1);
+    EXPECT_TRUE(ui->boxes.empty()) << ui->last().text.toStdString();
+    EXPECT_EQ(t.st_mess->text(), "Connected successfully");
+    EXPECT_EQ(g().tran_sorcl.get(), signedOn);
+    ASSERT_TRUE(signedOn->isConnected());
+
+    // The transfer reads the source the event connected.
+    ASSERT_TRUE(t.ddlb_yr->choose("2010-11"));
+    ui->answers = {1};
+    ASSERT_EQ(t.triggerEvent("ue_transfer"), 1);
+    EXPECT_EQ(ui->last().text, "Data transfer completed successfully.")
+        << t.lb_1->items().filter("Reason").join(" | ").toStdString();
+    EXPECT_EQ(g().tran_sorcl.get(), signedOn);
+
+    if (!velkaOnPostgres()) return;
+    // Signed off, the user cannot be signed on again without its password.
+    dropSourceTransaction();
+    ASSERT_EQ(t.triggerEvent("ue_connect"), 1);
+    EXPECT_EQ(ui->last().title, "VELKA - Connect to oracle");
+    EXPECT_TRUE(ui->last().text.startsWith("Error in oracle connection : "));
+    EXPECT_TRUE(ui->last().text.endsWith("\rThe password of the source user \"" + user_ +
+                                         "\" is not kept: the source user signs on in the "
+                                         "Connection window, which the district match opens "
+                                         "for a source on the server."))
+        << ui->last().text.toStdString();
+    EXPECT_EQ(t.st_mess->text(), "Failed to connect to oracle");
+    EXPECT_FALSE(t.cb_create->isEnabled());
+  });
+  EXPECT_EQ(count("VELKA_KEYVAR", "DistCd = '2301' And Ac_Year = '2010-11'"),
+            velkaOnPostgres() ? "20" : "300");
+}
+
+VELKA_ON_EITHER_VELKA(SignedOnSource);
 
 // Fault mended: the district's code is its own, found by the source's
 // district name; other districts' rows keep theirs.

@@ -352,6 +352,29 @@ TEST_P(Transfer, LaterRunReconnectsTheDistrictsSource) {
             QString::number(kSchools));
 }
 
+// Fault mended: connecting the export again created the missing file, and
+// the message spoke of a missing table.
+TEST_P(Transfer, ReconnectingAMissingExportFileNamesItAndCreatesNothing) {
+  openTransfer([&](w_transfer& t) {
+    ASSERT_TRUE(t.ddlb_yr->choose("2010-11"));
+    dropSourceTransaction();  // as a run may leave it: the source is to be connected again
+    ASSERT_TRUE(QFile::remove(exportFile()));
+    const QString says = "Error in oracle connection : the district's export file \"" +
+                         exportFile() + "\" named by the data source TavoXprt does not exist.";
+    ui->answers = {1};
+    ASSERT_TRUE(t.cb_create->press());
+    EXPECT_EQ(ui->last().title, "VELKA - Connect to oracle");
+    EXPECT_EQ(ui->last().text, says);
+    EXPECT_EQ(t.st_mess->text(), "Failed to connect to oracle");
+    ui->answers = {1};
+    ASSERT_EQ(t.triggerEvent("ue_transfer"), 1);
+    EXPECT_EQ(ui->last().text, says);
+    EXPECT_FALSE(QFile::exists(exportFile()));
+  });
+  EXPECT_FALSE(QFile::exists(exportFile()));
+  EXPECT_EQ(count("VELKA_BLOCK"), "0");
+}
+
 TEST_P(Transfer, UnwritableStatusAndLogRowsAreReported) {
   openTransfer([&](w_transfer& t) {
     runVelka("Drop Table VELKA_TRANSFERLOG");
