@@ -104,6 +104,14 @@ MasterListWindow::MasterListWindow(const QString& className, MasterSideKind side
   declareEvent("ue_print", [this] { ue_print(); });
   declareEvent("ue_codegen", [this] { ue_codegen(); });
   declareEvent("ue_add", [this] { ue_add(); });
+  // The menu switch by name, as window function and as user event; a call
+  // without its argument changes nothing.
+  for (const char* name : {"wf_setmenu", "ue_setmenu"})
+    declareFunction(name, [this](const std::vector<rt::Arg>& a) -> rt::Arg {
+      if (!a.empty() && !std::holds_alternative<std::monostate>(a[0]))
+        wf_setmenu(static_cast<int>(rt::argInt(a, 0)));
+      return {};
+    });
 }
 
 Transaction* MasterListWindow::transaction() const {

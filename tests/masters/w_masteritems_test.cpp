@@ -46,6 +46,14 @@ TEST_P(MasterItems, OpensOnTheListWithTheNextCodeAppended) {
   EXPECT_EQ(w->dw_initial->getColumn(), 2);
   EXPECT_TRUE(w->menu()->isEnabled("m_add"));
   EXPECT_TRUE(w->menu()->isEnabled("m_print"));
+  // The menu switch by name: 0 disables the row items, no argument or
+  // another value changes nothing, 1 enables them again.
+  for (const auto& [arg, enabled] : std::vector<std::pair<rt::Arg, bool>>{
+           {0LL, false}, {rt::Arg{}, false}, {5LL, false}, {1LL, true}}) {
+    w->callFunction("ue_setmenu", {arg});
+    for (const char* item : {"m_add", "m_filter", "m_print"})
+      EXPECT_EQ(w->menu()->isEnabled(item), enabled) << item;
+  }
   // Nothing the operator did: the window closes without a question.
   EXPECT_TRUE(w->requestClose());
   EXPECT_TRUE(ui->boxes.empty()) << ui->last().text.toStdString();
