@@ -44,6 +44,8 @@ w_password::w_password() : rt::Window("w_password", rt::WindowKind::Response) {
   p_1->lower();
 
   setTabStops({sle_pass1, sle_pass2, cb_done, cb_close});
+  // Leaving the sign-on by the window manager or Escape is leaving it by Close.
+  setCancelButton(cb_close);
 
   retry_ = new QTimer(this);
   retry_->setSingleShot(true);

@@ -10,7 +10,8 @@
 // Result: the opener reads rt::app().message().DoubleParm once the window
 // has closed: 1 after a valid password, 0 otherwise. Close asks whether to
 // exit; Yes ends the application (rt::Application::halt), No leaves the
-// window as it was. No other command closes the window.
+// window as it was. The window manager's close and Escape are Close. No
+// other command closes the window.
 
 #include "runtime/controls.h"
 #include "runtime/window.h"

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStatusBar>
 
+#include "runtime/controls.h"
 #include "runtime/ui.h"
 #include "runtime/units.h"
 
@@ -120,6 +121,8 @@ void Window::setControlMenu(bool on) {
   setWindowFlags(f);
 }
 
+void Window::setCancelButton(CommandButton* button) { cancel_ = button; }
+
 void Window::setMicroHelp(const QString& text) {
   microHelp_ = text;
   if (statusLine_) statusLine_->showMessage(text);
@@ -211,22 +214,24 @@ bool Window::requestClose() {
   return true;
 }
 
-void Window::reject() {
-  // Escape closes a window only when it has a control menu.
-  if (controlMenu_) requestClose();
-}
+void Window::reject() { closeByOperator(); }
 
 void Window::closeEvent(QCloseEvent* e) {
+  // The window closes only through closeWindow(), which hides it itself.
   if (closing_) {
     e->accept();
     return;
   }
-  if (!controlMenu_) {
-    e->ignore();
+  e->ignore();
+  closeByOperator();
+}
+
+void Window::closeByOperator() {
+  if (cancel_) {
+    cancel_->press();
     return;
   }
-  e->ignore();
-  requestClose();
+  if (controlMenu_) requestClose();
 }
 
 void Window::moveEvent(QMoveEvent* e) {

@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QStatusBar;
@@ -21,6 +22,8 @@ class QStatusBar;
 #include "runtime/app.h"
 
 namespace rt {
+
+class CommandButton;
 
 class Window : public QDialog {
   Q_OBJECT
@@ -58,8 +61,16 @@ class Window : public QDialog {
   QString title() const { return windowTitle(); }
   void setBackground(const QColor& c);
   // Without a control menu the title bar offers no close box and Escape does
-  // not close the window: only the window's own commands end it.
+  // not close the window: only the window's own commands end it (one of
+  // them may stand for those ways, setCancelButton()).
   void setControlMenu(bool on);
+  // The command that closing the window any other way stands for: the
+  // close box, the window manager's close (Alt+F4) and Escape press
+  // `button` as the operator would, with or without a control menu. The
+  // window then ends, or stays, exactly as that command decides; while the
+  // button is disabled those ways do nothing. Without one, they close a
+  // window that has a control menu (requestClose()) and nothing else.
+  void setCancelButton(CommandButton* button);
 
   // The status line of a frame window (its microhelp). A window without a
   // status line keeps the text and shows it nowhere.
@@ -117,12 +128,17 @@ class Window : public QDialog {
   virtual void onResize(int unitWidth, int unitHeight) {}
 
  private:
+  // The close box, the window manager's close or Escape: the cancel button
+  // when there is one, otherwise requestClose() with a control menu.
+  void closeByOperator();
+
   QString className_;
   WindowKind kind_;
   std::map<QString, std::function<void()>> events_;
   std::map<QString, Function> functions_;
   int ux_ = 0, uy_ = 0, uw_ = 0, uh_ = 0;
   bool controlMenu_ = true;
+  QPointer<CommandButton> cancel_;
   bool closing_ = false;
   bool adoptedByModal_ = false;
   bool placing_ = false;

@@ -26,6 +26,8 @@ w_cycle::w_cycle() : rt::Window("w_cycle", rt::WindowKind::Response) {
   ddlb_upr->addItem("Seven Year");
   ddlb_upr->addItem("Eight Year");
   setTabStops({ddlb_pr, ddlb_upr, cb_ok, cb_cancel});
+  // A cycle left as it is must not be compiled: every other way out is Cancel.
+  setCancelButton(cb_cancel);
 
   cb_ok->onClicked([this] { cb_ok_clicked(); });
   cb_cancel->onClicked([this] { cb_cancel_clicked(); });

@@ -7,7 +7,8 @@
 // OK writes both tables in one transaction: a refused update shows the
 // database's reason, changes neither table and leaves the window open.
 // Cancel writes nothing; when the compilation window opened it, that window
-// closes itself once this one has closed.
+// closes itself once this one has closed. The close box and Escape are
+// Cancel.
 
 #include "runtime/controls.h"
 #include "runtime/window.h"

@@ -12,6 +12,7 @@
 #include "compile/control/w_recomp.h"
 #include "shared/globals.h"
 #include "tests/compile/compile_fixture.h"
+#include "tests/support/operator_close.h"
 #include "tools/sample/state.h"
 
 namespace velka::test {
@@ -387,14 +388,28 @@ TEST_P(Cycle, OkWritesTheChosenCycleIntoEveryRowOfBothTables) {
 
 TEST_P(Cycle, CancelClosesTheCompilationWindowBeforeAnyRun) {
   if (!ready()) return;
-  ui->onOpen("w_cycle", [&](rt::Window& win) { static_cast<w_cycle&>(win).cb_cancel->press(); });
-  rt::app().open("w_compile", 1);
-  EXPECT_FALSE(rt::app().isOpen("w_compile"));
-  EXPECT_FALSE(rt::app().isOpen("w_cycle"));
-  EXPECT_TRUE(ui->leftOpen.isEmpty());
-  EXPECT_EQ(ui->texts(), QStringList{"There exists inconsistent values for Education cycle"});
-  EXPECT_TRUE(calls.isEmpty());
-  EXPECT_EQ(limits(), (QStringList{"5|8", "5|0", "5|8", "6|8"}));
+  // The close box and Escape leave the cycle as it is, as Cancel does.
+  const std::vector<std::pair<const char*, std::function<void(w_cycle&)>>> ways = {
+      {"Cancel", [](w_cycle& c) { c.cb_cancel->press(); }},
+      {"CloseBox", [](w_cycle& c) { closeAsOperator(c, CloseWay::CloseBox); }},
+      {"Escape", [](w_cycle& c) { closeAsOperator(c, CloseWay::Escape); }},
+  };
+  for (const auto& [name, leave] : ways) {
+    SCOPED_TRACE(name);
+    ui->boxes.clear();
+    calls.clear();
+    ui->onOpen("w_cycle", [&](rt::Window& win) {
+      leave(static_cast<w_cycle&>(win));
+      EXPECT_TRUE(win.isClosing());
+    });
+    rt::app().open("w_compile", 1);
+    EXPECT_FALSE(rt::app().isOpen("w_compile"));
+    EXPECT_FALSE(rt::app().isOpen("w_cycle"));
+    EXPECT_TRUE(ui->leftOpen.isEmpty()) << ui->leftOpen.join(", ").toStdString();
+    EXPECT_EQ(ui->texts(), QStringList{"There exists inconsistent values for Education cycle"});
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(", ").toStdString();
+    EXPECT_EQ(limits(), (QStringList{"5|8", "5|0", "5|8", "6|8"}));
+  }
 }
 
 TEST_P(Cycle, ARefusedUpdateShowsTheReasonAndChangesNeitherTable) {

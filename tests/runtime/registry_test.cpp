@@ -8,6 +8,7 @@
 #include "runtime/controls.h"
 #include "runtime/ui_scripted.h"
 #include "runtime/window.h"
+#include "tests/support/operator_close.h"
 
 namespace {
 
@@ -133,5 +134,82 @@ TEST_F(Registry, DropDownListKeepsTheOriginalsItemRules) {
   EXPECT_EQ(l.totalItems(), 0);
   EXPECT_EQ(l.text(), "");
 }
+
+// Closing a window by the close box or Escape goes the road of its cancel
+// button when it has one, with or without a control menu.
+enum class CancelButton { None, Closes, KeepsItOpen, Disabled };
+
+struct CloseCase {
+  const char* name;
+  bool controlMenu;
+  CancelButton cancel;
+  bool pressed;
+  bool closed;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class Closing : public ::testing::TestWithParam<std::tuple<CloseCase, velka::test::CloseWay>> {
+ protected:
+  void SetUp() override {
+    ui = &rt::useScriptedUi();
+    rt::app().reset();
+  }
+  void TearDown() override {
+    rt::app().reset();
+    rt::processEvents();
+    rt::setUi(nullptr);
+  }
+  rt::ScriptedUi* ui = nullptr;
+};
+
+TEST_P(Closing, TheOperatorsCloseIsTheCancelButtonWhenThereIsOne) {
+  const auto& [c, way] = GetParam();
+  int presses = 0;
+  rt::app().registerWindow("w_probe", [&] {
+    auto* w = new Probe;
+    w->setControlMenu(c.controlMenu);
+    if (c.cancel != CancelButton::None) {
+      auto* cancel = new rt::CommandButton(w, "cb_cancel", "Cancel", {0, 300, 300, 100});
+      cancel->onClicked([w, &presses, &c] {
+        ++presses;
+        if (c.cancel == CancelButton::Closes) w->closeWindow();
+      });
+      cancel->setEnabled(c.cancel != CancelButton::Disabled);
+      w->setCancelButton(cancel);
+    }
+    return w;
+  });
+  bool closed = false;
+  ui->onOpen("w_probe", [&](rt::Window& w) {
+    velka::test::closeAsOperator(w, way);
+    closed = w.isClosing();
+  });
+  ASSERT_EQ(rt::app().open("w_probe"), 1);
+  EXPECT_EQ(presses, c.pressed ? 1 : 0);
+  EXPECT_EQ(closed, c.closed);
+  EXPECT_EQ(ui->leftOpen.isEmpty(), c.closed);
+}
+
+const CloseCase kCloseCases[] = {
+    {"ControlMenuAlone", true, CancelButton::None, false, true},
+    {"NoControlMenuAlone", false, CancelButton::None, false, false},
+    {"CancelThatCloses", false, CancelButton::Closes, true, true},
+    {"CancelThatKeepsItOpen", true, CancelButton::KeepsItOpen, true, false},
+    {"DisabledCancel", true, CancelButton::Disabled, false, false},
+};
+
+std::string closeCaseName(
+    const ::testing::TestParamInfo<std::tuple<CloseCase, velka::test::CloseWay>>& info) {
+  const CloseCase& c = std::get<0>(info.param);
+  const bool box = std::get<1>(info.param) == velka::test::CloseWay::CloseBox;
+  return std::string(c.name) + (box ? "_CloseBox" : "_Escape");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Closing,
+                         ::testing::Combine(::testing::ValuesIn(kCloseCases),
+                                            ::testing::Values(velka::test::CloseWay::CloseBox,
+                                                              velka::test::CloseWay::Escape)),
+                         closeCaseName);
 
 }  // namespace

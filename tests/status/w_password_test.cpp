@@ -15,6 +15,7 @@
 #include "shared/globals.h"
 #include "shared/password.h"
 #include "tests/status/status_fixture.h"
+#include "tests/support/operator_close.h"
 #include "tools/sample/sample.h"
 
 namespace velka::test {
@@ -46,15 +47,17 @@ struct Attempt {
 
 inline void PrintTo(const Attempt& a, std::ostream* os) { *os << a.name; }
 
-class SignOnCases : public EitherVelkaCase<Attempt> {
+template <class Case>
+class SignOnWith : public EitherVelkaCase<Case> {
  protected:
   void SetUp() override {
-    EitherVelkaCase<Attempt>::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
+    EitherVelkaCase<Case>::SetUp();
+    if (this->IsSkipped() || this->HasFatalFailure()) return;
     signon::registerLibrary();
     rt::settings::setValue("SignOn/RetryDelayMs", "0");
   }
 };
+using SignOnCases = SignOnWith<Attempt>;
 
 const std::vector<Attempt> kAttempts = {
     {"Right", "eastland2010", "eastland2010", nullptr, ""},
@@ -146,31 +149,54 @@ TEST_P(SignOn, TheStoredValueIsASaltedHashOfTheSamplePassword) {
   EXPECT_NE(hashPassword("x"), hashPassword("x"));
 }
 
-TEST_P(SignOn, CloseAsksAndYesEndsTheApplication) {
+// Every way of leaving the window short of a valid password is Close.
+struct ExitWay {
+  const char* name;
+  std::function<void(w_password&)> leave;
+};
+
+inline void PrintTo(const ExitWay& w, std::ostream* os) { *os << w.name; }
+
+const std::vector<ExitWay> kExitWays = {
+    {"CloseButton", [](w_password& w) { w.cb_close->press(); }},
+    {"CloseBox", [](w_password& w) { closeAsOperator(w, CloseWay::CloseBox); }},
+    {"Escape", [](w_password& w) { closeAsOperator(w, CloseWay::Escape); }},
+};
+
+using ExitQuestion = SignOnWith<ExitWay>;
+
+TEST_P(ExitQuestion, AsksAndYesEndsTheApplication) {
   int halts = 0;
   rt::app().onHalt = [&] { ++halts; };
-  signOn([&](w_password& w) {
-    enter(w, "typed", "typed");
+  ui->onOpen("w_password", [&](rt::Window& win) {
+    auto& w = static_cast<w_password&>(win);
+    w.sle_pass1->enterText("typed");
+    w.sle_pass2->enterText("typed");
     ui->answers.push_back(2);
-    w.cb_close->press();
+    param().leave(w);
     EXPECT_FALSE(w.isClosing());
     EXPECT_EQ(w.sle_pass1->text(), "typed");
     EXPECT_EQ(w.sle_pass2->text(), "typed");
+    EXPECT_EQ(halts, 0);
     ui->answers.push_back(1);
-    w.cb_close->press();
+    param().leave(w);
   });
+  ASSERT_EQ(rt::app().open("w_password"), 1);
   ASSERT_EQ(ui->boxes.size(), 2u);
   for (const auto& box : ui->boxes) {
     EXPECT_EQ(box.title, "VELKA - Authentication");
     EXPECT_EQ(box.text, "Are you sure to exit ?");
     EXPECT_EQ(box.icon, rt::Icon::Question);
     EXPECT_EQ(box.defaultButton, 2);
+    EXPECT_TRUE(box.scripted);
   }
   EXPECT_EQ(halts, 1);
   EXPECT_TRUE(rt::app().halted());
   EXPECT_EQ(rt::app().message().DoubleParm, 0);
   EXPECT_TRUE(ui->leftOpen.isEmpty());
 }
+
+VELKA_CASES_ON_EITHER_VELKA(ExitQuestion, kExitWays);
 
 TEST_P(SignOn, EachWrongPasswordWaitsLongerBeforeTheNext) {
   rt::settings::setValue("SignOn/RetryDelayMs", "60");
