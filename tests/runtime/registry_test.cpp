@@ -30,7 +30,9 @@ class Probe : public rt::Window {
   int closedOnce = 0;
 };
 
-class Registry : public ::testing::Test {
+// The registry reset around each test, with the scripted operator.
+template <class Base>
+class ScriptedApp : public Base {
  protected:
   void SetUp() override {
     ui = &rt::useScriptedUi();
@@ -43,6 +45,8 @@ class Registry : public ::testing::Test {
   }
   rt::ScriptedUi* ui = nullptr;
 };
+
+class Registry : public ScriptedApp<::testing::Test> {};
 
 TEST_F(Registry, UnknownWindowOrFunctionIsNamedInAMessageAndNothingElseHappens) {
   EXPECT_EQ(rt::app().open("w_nowhere", 1.0), -1);
@@ -149,19 +153,8 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
-class Closing : public ::testing::TestWithParam<std::tuple<CloseCase, velka::test::CloseWay>> {
- protected:
-  void SetUp() override {
-    ui = &rt::useScriptedUi();
-    rt::app().reset();
-  }
-  void TearDown() override {
-    rt::app().reset();
-    rt::processEvents();
-    rt::setUi(nullptr);
-  }
-  rt::ScriptedUi* ui = nullptr;
-};
+class Closing
+    : public ScriptedApp<::testing::TestWithParam<std::tuple<CloseCase, velka::test::CloseWay>>> {};
 
 TEST_P(Closing, TheOperatorsCloseIsTheCancelButtonWhenThereIsOne) {
   const auto& [c, way] = GetParam();
