@@ -250,13 +250,6 @@ void addVelkaTables(std::vector<Table>& out) {
                        namedCells(facilityCells(), integer("")),
                    {"VILCD", "AC_YEAR", "SlNo"}});
 
-  // The education cycle of the state, one row per academic year: PrLimit is
-  // the last primary class (4 or 5), UprLimit the last elementary one (7 or 8).
-  out.push_back({"VELKA_CYCLE", V,
-                 {text("Ac_Year", 7, true), text("StatCd", 2), text("StatName", 35),
-                  integer("PrLimit"), integer("UprLimit")},
-                 {"Ac_Year"}});
-
   // Report tables the compilation builds. Counts start at 0: the builders
   // add to them, and a count no statement writes reads 0, never null.
   const Column count = integer("", "0");
