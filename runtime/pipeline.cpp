@@ -40,8 +40,8 @@ bool tableExists(Transaction& t, const QString& table) {
   return t.query("Select 1 From " + table + " Where 1 = 0") != nullptr;
 }
 
-db::WriteSpec writeSpec(const PipelineDef& def) {
-  db::WriteSpec layout;
+db::WriteLayout writeLayout(const PipelineDef& def) {
+  db::WriteLayout layout;
   layout.table = def.table.toStdString();
   for (const QString& c : def.columns) layout.columns.push_back(c.toStdString());
   for (const QString& k : def.key) layout.key.push_back(k.toStdString());
@@ -208,6 +208,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   };
 
   const std::vector<Value> sourceArgs = valuesFor(def->source, args);
+  const db::WriteLayout layout = writeLayout(*def);
 
   // Between two SQLite databases the destination's engine copies the rows
   // itself in one statement. Where it cannot, or the statement fails (a row
@@ -217,7 +218,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     const std::string from = src.connection()->sqliteFile();
     if (!from.empty() && src.identity() != dst.identity()) {
       const Result whole = dst.connection()->copyFromFile(
-          from, def->source.toStdString(), sourceArgs, writeSpec(*def), [&](long long rows) {
+          from, def->source.toStdString(), sourceArgs, layout, [&](long long rows) {
             read_ = written_ = rows;
             show(errors, false);
           });
@@ -239,7 +240,6 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
                     .arg(def->columns.size())
                     .arg(def->table));
 
-  const db::WriteSpec layout = writeSpec(*def);
   auto writer = dst.connection()->bulkWriter(layout);
   Result r = writer->begin();
   if (!r.ok()) {

@@ -44,7 +44,7 @@ struct PipelineDef {
   QStringList columns; // destination columns, in the order of the select list
   QStringList key;     // identifying columns (required for Upsert)
   db::WriteMode mode = db::WriteMode::Insert;
-  // Upsert: columns written only into rows it inserts (see WriteSpec).
+  // Upsert: columns written only into rows it inserts (see WriteLayout).
   QStringList insertOnly;
   // Replace scope: the destination rows satisfying `scope` are deleted
   // before the rows are written. Its `?` take, in order, the values of the

@@ -199,7 +199,6 @@ void Window::closeWindow() {
     if (!w->adoptedByModal_ || w->closing_) continue;
     const bool shown = w->isVisible();
     w->setParent(parentWidget(), w->windowFlags());
-    w->adoptedByModal_ = parentWidget() != nullptr;
     if (shown) w->show();
   }
   if (kind_ == WindowKind::Response && isModal()) done(0);

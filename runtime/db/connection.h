@@ -62,7 +62,7 @@ enum class WriteMode {
   Upsert,  // by key: update the carried cells of an existing row, insert a missing one
 };
 
-struct WriteSpec {
+struct WriteLayout {
   std::string table;
   std::vector<std::string> columns;  // in the order rows are added
   std::vector<std::string> key;      // required for Upsert
@@ -150,10 +150,10 @@ class Connection {
   virtual std::string sqliteFile() { return {}; }
 
   // The fastest writer this engine has for `layout` (COPY, prepared inserts).
-  virtual std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) = 0;
+  virtual std::unique_ptr<BulkWriter> bulkWriter(const WriteLayout& layout) = 0;
   // A writer that reports every refused row in add() (one statement per row,
   // each under a savepoint where needed). Slow; used to find refused rows.
-  virtual std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) = 0;
+  virtual std::unique_ptr<BulkWriter> rowByRowWriter(const WriteLayout& layout) = 0;
 
   // Copies the rows `select` (with `params`) gives on the SQLite database
   // file `file` into the table of `layout` with one statement, inside the
@@ -164,7 +164,7 @@ class Connection {
   // this engine cannot make) leaves the transaction as it was: the caller
   // writes the rows one by one instead, which names each refused row.
   virtual Result copyFromFile(const std::string& file, const std::string& select, const std::vector<Value>& params,
-                              const WriteSpec& layout, const std::function<void(long long)>& progress) {
+                              const WriteLayout& layout, const std::function<void(long long)>& progress) {
     (void)file, (void)select, (void)params, (void)layout, (void)progress;
     return Result::failure("this engine copies rows one by one");
   }

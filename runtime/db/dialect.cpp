@@ -419,11 +419,11 @@ namespace {
 
 bool sameName(const std::string& a, const std::string& b) { return iequals(a, b); }
 
-bool isKey(const WriteSpec& layout, const std::string& column) {
+bool isKey(const WriteLayout& layout, const std::string& column) {
   return std::any_of(layout.key.begin(), layout.key.end(), [&](const std::string& k) { return sameName(k, column); });
 }
 
-bool isInsertOnly(const WriteSpec& layout, const std::string& column) {
+bool isInsertOnly(const WriteLayout& layout, const std::string& column) {
   return std::any_of(layout.insertOnly.begin(), layout.insertOnly.end(),
                      [&](const std::string& k) { return sameName(k, column); });
 }
@@ -436,11 +436,11 @@ std::string joined(const std::vector<std::string>& v) {
 
 }  // namespace
 
-bool updatesExisting(const WriteSpec& layout, const std::string& column) {
+bool updatesExisting(const WriteLayout& layout, const std::string& column) {
   return !isKey(layout, column) && !isInsertOnly(layout, column);
 }
 
-Result checkWriteLayout(const WriteSpec& layout) {
+Result checkWriteLayout(const WriteLayout& layout) {
   if (!isSafeName(layout.table)) return Result::failure("not a table name: " + layout.table);
   if (layout.columns.empty()) return Result::failure("no columns to write into " + layout.table);
   for (const std::string& c : layout.columns)
@@ -455,24 +455,24 @@ Result checkWriteLayout(const WriteSpec& layout) {
   return {};
 }
 
-std::string insertStatement(const WriteSpec& layout) {
+std::string insertStatement(const WriteLayout& layout) {
   std::string s = "INSERT INTO " + layout.table + " (" + joined(layout.columns) + ") VALUES (";
   for (std::size_t i = 0; i < layout.columns.size(); ++i) s += i ? ", ?" : "?";
   return s + ")";
 }
 
-std::string conflictClause(const WriteSpec& layout) {
+std::string conflictClause(const WriteLayout& layout) {
   std::string set;
   for (const std::string& c : layout.columns)
     if (updatesExisting(layout, c)) set += (set.empty() ? "" : ", ") + c + " = excluded." + c;
   return "ON CONFLICT (" + joined(layout.key) + ") " + (set.empty() ? "DO NOTHING" : "DO UPDATE SET " + set);
 }
 
-std::string upsertStatement(const WriteSpec& layout) { return insertStatement(layout) + " " + conflictClause(layout); }
+std::string upsertStatement(const WriteLayout& layout) { return insertStatement(layout) + " " + conflictClause(layout); }
 
 std::string nameList(const std::vector<std::string>& names) { return joined(names); }
 
-std::string updateByKeyStatement(const WriteSpec& layout) {
+std::string updateByKeyStatement(const WriteLayout& layout) {
   std::string set, where;
   for (const std::string& c : layout.columns)
     if (updatesExisting(layout, c)) set += (set.empty() ? "" : ", ") + c + " = ?";

@@ -99,24 +99,24 @@ std::string dollarPlaceholders(std::string_view sql);
 // Statement texts for bulk writers. checkWriteLayout refuses (-1, reason) a
 // layout with an unsafe name, no columns, or an Upsert whose key is missing
 // or not among the columns; the builders assume a checked layout.
-Result checkWriteLayout(const WriteSpec& layout);
+Result checkWriteLayout(const WriteLayout& layout);
 // INSERT INTO t (c, ...) VALUES (?, ...)
-std::string insertStatement(const WriteSpec& layout);
+std::string insertStatement(const WriteLayout& layout);
 // ON CONFLICT (key) DO UPDATE SET c = excluded.c for every column an
 // existing row takes (DO NOTHING when there is none).
-std::string conflictClause(const WriteSpec& layout);
+std::string conflictClause(const WriteLayout& layout);
 // The insert followed by the conflict clause.
-std::string upsertStatement(const WriteSpec& layout);
+std::string upsertStatement(const WriteLayout& layout);
 // "a, b, c"
 std::string nameList(const std::vector<std::string>& names);
 // UPDATE t SET c = ?, ... WHERE k = ? AND ... : values are the cells an
 // existing row takes in column order, then the key cells in key order. When
 // there is none it sets the first key to itself, so the row count still
 // tells whether the row exists.
-std::string updateByKeyStatement(const WriteSpec& layout);
+std::string updateByKeyStatement(const WriteLayout& layout);
 // Whether an Upsert updates `column` of an existing row: neither key nor
 // insert-only.
-bool updatesExisting(const WriteSpec& layout, const std::string& column);
+bool updatesExisting(const WriteLayout& layout, const std::string& column);
 
 // A table or column name a writer may put into a statement text: letters,
 // digits, _ $ # and dots between parts, or one double-quoted name. Writers

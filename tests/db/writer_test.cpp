@@ -14,7 +14,7 @@ using rt::db::BulkWriter;
 using rt::db::Transaction;
 using rt::db::Value;
 using rt::db::WriteMode;
-using rt::db::WriteSpec;
+using rt::db::WriteLayout;
 using testdb::DbEngine;
 
 class Writers;
@@ -108,8 +108,8 @@ const std::vector<WriteCase> kWriteCases = {
        f.table();
        ASSERT_EQ(f.t().execute("INSERT INTO w (k, s, n) VALUES (1, 'a', 1)"), 0) << f.err();
        for (bool fast : {true, false}) {
-         WriteSpec spec{"w", {"k", "s", "n"}, {"k"}, WriteMode::Upsert, {"n"}};
-         auto w = fast ? f.t().connection()->bulkWriter(spec) : f.t().connection()->rowByRowWriter(spec);
+         WriteLayout layout{"w", {"k", "s", "n"}, {"k"}, WriteMode::Upsert, {"n"}};
+         auto w = fast ? f.t().connection()->bulkWriter(layout) : f.t().connection()->rowByRowWriter(layout);
          ASSERT_EQ(w->begin().code, 0) << fast;
          const std::vector<std::vector<Value>> rows =
              fast ? std::vector<std::vector<Value>>{{1, "A", 0}, {2, "b", 0}}
@@ -158,11 +158,11 @@ const std::vector<WriteCase> kWriteCases = {
      [](Writers& f) {
        f.table();
        ASSERT_EQ(f.t().beginWrite(), 0) << f.err();
-       for (const WriteSpec& layout : {WriteSpec{"no_such_table", {"k"}, {}, WriteMode::Insert},
-                                     WriteSpec{"w", {"k", "no_such_column"}, {}, WriteMode::Insert},
-                                     WriteSpec{"w", {"k", "no_such_column"}, {"k"}, WriteMode::Upsert},
-                                     WriteSpec{"w", {"k", "s"}, {"s2"}, WriteMode::Upsert},
-                                     WriteSpec{"w; DROP TABLE w", {"k"}, {}, WriteMode::Insert}}) {
+       for (const WriteLayout& layout : {WriteLayout{"no_such_table", {"k"}, {}, WriteMode::Insert},
+                                     WriteLayout{"w", {"k", "no_such_column"}, {}, WriteMode::Insert},
+                                     WriteLayout{"w", {"k", "no_such_column"}, {"k"}, WriteMode::Upsert},
+                                     WriteLayout{"w", {"k", "s"}, {"s2"}, WriteMode::Upsert},
+                                     WriteLayout{"w; DROP TABLE w", {"k"}, {}, WriteMode::Insert}}) {
          EXPECT_EQ(f.t().connection()->bulkWriter(layout)->begin().code, -1) << layout.table;
          EXPECT_EQ(f.t().connection()->rowByRowWriter(layout)->begin().code, -1) << layout.table;
        }

@@ -345,8 +345,8 @@ bool readsExport(sqlite3* source, const rt::PipelineDef& def) {
   return ok;
 }
 
-rt::db::WriteSpec layoutOf(const rt::PipelineDef& def) {
-  rt::db::WriteSpec w;
+rt::db::WriteLayout layoutOf(const rt::PipelineDef& def) {
+  rt::db::WriteLayout w;
   w.table = def.table.toStdString();
   for (const QString& c : def.columns) w.columns.push_back(c.toStdString());
   for (const QString& k : def.key) w.key.push_back(k.toStdString());
@@ -389,7 +389,7 @@ std::string bulkSqlite(Transaction& dst, sqlite3* source, const std::string& exp
       why = check(c->execute("Delete From " + def->table.toStdString() + " Where " + def->scope.toStdString(), values),
                   "delete");
     if (!why.empty()) break;
-    const rt::db::WriteSpec w = layoutOf(*def);
+    const rt::db::WriteLayout w = layoutOf(*def);
     std::string sql = "Insert Into " + w.table + " (" + rt::db::nameList(w.columns) + ") " +
                       def->source.toStdString();
     // An upsert after a SELECT needs a WHERE for SQLite to tell the two apart.
@@ -435,7 +435,7 @@ std::string bulkPg(sqlite3* source, const std::vector<Start>& starts) {
     if (!def) return "no pipeline object " + s.pipeline;
     std::string why;
     std::vector<std::string> scope;
-    const rt::db::WriteSpec w = layoutOf(*def);
+    const rt::db::WriteLayout w = layoutOf(*def);
     if (!readsExport(source, *def)) {
       // A selection of the state database itself: one INSERT ... SELECT there.
       if (!def->scope.isEmpty()) {

@@ -114,7 +114,7 @@ namespace {
 class TableWriter {
  public:
   TableWriter(Transaction& t, const char* table, std::vector<std::string> columns) : t_(t) {
-    rt::db::WriteSpec layout;
+    rt::db::WriteLayout layout;
     layout.table = table;
     layout.columns = std::move(columns);
     if (t_.beginWrite() != 0) return;

@@ -34,7 +34,7 @@ QString three(int n) { return QString("%1").arg(n, 3, 10, QChar('0')); }
 class Writer {
  public:
   Writer(Transaction& t, const char* table, const QStringList& columns) : t_(t) {
-    rt::db::WriteSpec layout;
+    rt::db::WriteLayout layout;
     layout.table = table;
     for (const QString& c : columns) layout.columns.push_back(c.toStdString());
     if (t_.beginWrite() != 0) return;

@@ -321,11 +321,11 @@ std::string OdbcConnection::identity() {
          info(dbc_, SQL_USER_NAME);
 }
 
-std::unique_ptr<BulkWriter> OdbcConnection::bulkWriter(const WriteSpec& layout) {
+std::unique_ptr<BulkWriter> OdbcConnection::bulkWriter(const WriteLayout& layout) {
   return std::make_unique<OdbcWriter>(this, layout);
 }
 
-std::unique_ptr<BulkWriter> OdbcConnection::rowByRowWriter(const WriteSpec& layout) {
+std::unique_ptr<BulkWriter> OdbcConnection::rowByRowWriter(const WriteLayout& layout) {
   return std::make_unique<OdbcWriter>(this, layout);
 }
 

@@ -76,8 +76,8 @@ class OdbcConnection final : public Connection {
   bool inTransaction() const override { return inTransaction_; }
   std::string identity() override;
   std::string sqliteFile() override;
-  std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) override;
-  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) override;
+  std::unique_ptr<BulkWriter> bulkWriter(const WriteLayout& layout) override;
+  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteLayout& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;
 
   SQLHDBC handle() const { return dbc_; }

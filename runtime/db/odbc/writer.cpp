@@ -14,7 +14,7 @@ bool sameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-OdbcWriter::OdbcWriter(OdbcConnection* c, WriteSpec layout) : c_(c), layout_(std::move(layout)) { c_->adopt(this); }
+OdbcWriter::OdbcWriter(OdbcConnection* c, WriteLayout layout) : c_(c), layout_(std::move(layout)) { c_->adopt(this); }
 
 OdbcWriter::~OdbcWriter() {
   if (!c_) return;

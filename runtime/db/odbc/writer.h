@@ -9,7 +9,7 @@ namespace rt::db::odbc {
 
 class OdbcWriter final : public BulkWriter, public Child {
  public:
-  OdbcWriter(OdbcConnection* c, WriteSpec layout);
+  OdbcWriter(OdbcConnection* c, WriteLayout layout);
   ~OdbcWriter() override;
   Result begin() override;
   Result add(const std::vector<Value>& row) override;
@@ -23,7 +23,7 @@ class OdbcWriter final : public BulkWriter, public Child {
   Result run(SQLHSTMT st, const std::vector<Value>& values, const std::string& sql, SQLLEN* rows);
 
   OdbcConnection* c_;
-  WriteSpec layout_;
+  WriteLayout layout_;
   SQLHSTMT insert_ = nullptr;
   SQLHSTMT update_ = nullptr;
   std::string insertSql_, updateSql_;

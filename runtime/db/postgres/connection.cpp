@@ -345,11 +345,11 @@ Result PgConnection::addChecks(std::string_view table, const std::vector<Check>&
   return commit();
 }
 
-std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const WriteSpec& layout) {
+std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const WriteLayout& layout) {
   return std::make_unique<PgCopyWriter>(this, layout);
 }
 
-std::unique_ptr<BulkWriter> PgConnection::rowByRowWriter(const WriteSpec& layout) {
+std::unique_ptr<BulkWriter> PgConnection::rowByRowWriter(const WriteLayout& layout) {
   return std::make_unique<PgRowWriter>(this, layout);
 }
 

@@ -73,8 +73,8 @@ class PgConnection final : public Connection {
   Result rollback() override;
   bool inTransaction() const override;
   std::string identity() override;
-  std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) override;
-  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) override;
+  std::unique_ptr<BulkWriter> bulkWriter(const WriteLayout& layout) override;
+  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteLayout& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;
   std::vector<std::string> missingChecks(std::string_view table,
                                          const std::vector<Check>& checks) override;

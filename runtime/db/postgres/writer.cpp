@@ -29,7 +29,7 @@ void appendCopyValue(std::string& out, const Value& v) {
   }
 }
 
-std::string keyOrder(const WriteSpec& layout) { return nameList(layout.key); }
+std::string keyOrder(const WriteLayout& layout) { return nameList(layout.key); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ void appendCopyText(std::string& out, const char* p, std::size_t n) {
   out.append(run, end);
 }
 
-PgCopyWriter::PgCopyWriter(PgConnection* c, WriteSpec layout) : c_(c), layout_(std::move(layout)) { c_->adopt(this); }
+PgCopyWriter::PgCopyWriter(PgConnection* c, WriteLayout layout) : c_(c), layout_(std::move(layout)) { c_->adopt(this); }
 
 PgCopyWriter::~PgCopyWriter() {
   if (!c_) return;
@@ -192,7 +192,7 @@ Result PgCopyWriter::finish() {
   return r;
 }
 
-PgRowWriter::PgRowWriter(PgConnection* c, WriteSpec layout) : c_(c), layout_(std::move(layout)) { c_->adopt(this); }
+PgRowWriter::PgRowWriter(PgConnection* c, WriteLayout layout) : c_(c), layout_(std::move(layout)) { c_->adopt(this); }
 
 // Under the savepoint: a failed DEALLOCATE would abort the open transaction.
 Result PgRowWriter::deallocate() {

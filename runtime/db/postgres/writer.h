@@ -18,7 +18,7 @@ namespace rt::db::postgres {
 
 class PgCopyWriter final : public BulkWriter, public Child {
  public:
-  PgCopyWriter(PgConnection* c, WriteSpec layout);
+  PgCopyWriter(PgConnection* c, WriteLayout layout);
   ~PgCopyWriter() override;
   Result begin() override;
   Result add(const std::vector<Value>& row) override;
@@ -32,7 +32,7 @@ class PgCopyWriter final : public BulkWriter, public Child {
   Result abandon(Result why);
 
   PgConnection* c_;
-  WriteSpec layout_;
+  WriteLayout layout_;
   std::string stage_;
   std::string buf_;
   bool open_ = false;
@@ -43,7 +43,7 @@ class PgCopyWriter final : public BulkWriter, public Child {
 
 class PgRowWriter final : public BulkWriter, public Child {
  public:
-  PgRowWriter(PgConnection* c, WriteSpec layout);
+  PgRowWriter(PgConnection* c, WriteLayout layout);
   ~PgRowWriter() override;
   Result begin() override;
   Result add(const std::vector<Value>& row) override;
@@ -56,7 +56,7 @@ class PgRowWriter final : public BulkWriter, public Child {
   Result deallocate();
 
   PgConnection* c_;
-  WriteSpec layout_;
+  WriteLayout layout_;
   std::string sql_;
   std::string name_;
   Params params_;

@@ -307,11 +307,11 @@ Result SqliteConnection::addChecks(std::string_view table, const std::vector<Che
   return commit();
 }
 
-std::unique_ptr<BulkWriter> SqliteConnection::bulkWriter(const WriteSpec& layout) {
+std::unique_ptr<BulkWriter> SqliteConnection::bulkWriter(const WriteLayout& layout) {
   return std::make_unique<SqliteWriter>(db_, layout);
 }
 
-std::unique_ptr<BulkWriter> SqliteConnection::rowByRowWriter(const WriteSpec& layout) {
+std::unique_ptr<BulkWriter> SqliteConnection::rowByRowWriter(const WriteLayout& layout) {
   return std::make_unique<SqliteWriter>(db_, layout);
 }
 

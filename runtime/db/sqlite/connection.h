@@ -53,8 +53,8 @@ class SqliteConnection final : public Connection {
   bool inTransaction() const override;
   std::string identity() override;
   std::string sqliteFile() override;
-  std::unique_ptr<BulkWriter> bulkWriter(const WriteSpec& layout) override;
-  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteSpec& layout) override;
+  std::unique_ptr<BulkWriter> bulkWriter(const WriteLayout& layout) override;
+  std::unique_ptr<BulkWriter> rowByRowWriter(const WriteLayout& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;
   std::vector<std::string> missingChecks(std::string_view table,
                                          const std::vector<Check>& checks) override;
@@ -63,7 +63,7 @@ class SqliteConnection final : public Connection {
   // the transaction ends; the copy runs under a savepoint, so that a failed
   // one leaves the transaction as it was.
   Result copyFromFile(const std::string& file, const std::string& select, const std::vector<Value>& params,
-                      const WriteSpec& layout, const std::function<void(long long)>& progress) override;
+                      const WriteLayout& layout, const std::function<void(long long)>& progress) override;
 
  private:
   Result plain(const char* sql);

@@ -59,7 +59,7 @@ void SqliteConnection::detach() {
 }
 
 Result SqliteConnection::copyFromFile(const std::string& file, const std::string& select,
-                                      const std::vector<Value>& params, const WriteSpec& layout,
+                                      const std::vector<Value>& params, const WriteLayout& layout,
                                       const std::function<void(long long)>& progress) {
   Result r = checkWriteLayout(layout);
   if (!r.ok()) return r;

@@ -18,7 +18,7 @@ namespace rt::db::sqlite {
 
 class SqliteWriter final : public BulkWriter {
  public:
-  SqliteWriter(sqlite3* db, WriteSpec layout) : db_(db), layout_(std::move(layout)) {}
+  SqliteWriter(sqlite3* db, WriteLayout layout) : db_(db), layout_(std::move(layout)) {}
   ~SqliteWriter() override;
   Result begin() override;
   Result add(const std::vector<Value>& row) override;
@@ -34,7 +34,7 @@ class SqliteWriter final : public BulkWriter {
   bool addBatch(std::span<const std::vector<Value>> rows, Result* results);
 
   sqlite3* db_;
-  WriteSpec layout_;
+  WriteLayout layout_;
   sqlite3_stmt* st_ = nullptr;
   sqlite3_stmt* batch_ = nullptr;
   std::size_t batchRows_ = 0;
