@@ -68,9 +68,8 @@ void w_password::onOpen() {
   // No earlier result passes for this sign-on.
   rt::app().message().DoubleParm = 0;
   rt::app().call("f_center_screen", {static_cast<rt::Window*>(this)});
-  for (int i = 1; i <= ddlb_level->totalItems(); ++i)
-    if (ddlb_level->itemText(i).compare("1 - Database administrator", Qt::CaseInsensitive) == 0)
-      ddlb_level->selectItem(i);
+  // The list holds the one level, the administrator's.
+  ddlb_level->selectItem(1);
   sle_pass1->setFocus();
 }
 

@@ -19,13 +19,6 @@ const QString kDrop = QString("DROP Public Rollback Segment ") + "QHB01 ";
 
 bool supported(const rt::db::Transaction&) { return false; }
 
-bool exists(rt::db::Transaction& t) {
-  if (!supported(t)) return false;
-  long count = 0;
-  t.selectInto("Select Count(*) From dba_rollback_segs Where segment_name = ?", {QString("QHB01")}, {count});
-  return count > 0;
-}
-
 int send(rt::db::Transaction& t, const QString& statement) {
   if (!supported(t)) return 0;
   return t.executeImmediate(statement);

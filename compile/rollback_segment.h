@@ -27,10 +27,6 @@ extern const QString kDrop;
 // Whether the engine of `t` has rollback segments (none of ours has).
 bool supported(const rt::db::Transaction& t);
 
-// Whether QHB01 is defined (counted in the server's dictionary); always
-// false where the engine has no rollback segments.
-bool exists(rt::db::Transaction& t);
-
 // Sends `statement` for immediate execution where the engine has rollback
 // segments and returns its SQL code; elsewhere sends nothing and returns 0,
 // leaving the transaction's last outcome as it was.

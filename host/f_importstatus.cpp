@@ -21,9 +21,9 @@ int f_importstatus(const QString& year) {
   if (sorcl.selectInto("Select DistCd From Tavo2k_District", {}, {distcd}) != 0 ||
       distcd.trimmed().isEmpty())
     return 1;
-  long long schools = 0;
-  if (sorcl.selectInto("Select Count(*) From Tavo2k_Master Where Ac_Year = ?", {year},
-                       {schools}) != 0)
+  // Only whether the year's rows can be read matters: the probe fetches none.
+  int readable = 0;
+  if (sorcl.selectInto("Select 1 From Tavo2k_Master Where Ac_Year = ? And 1 = 0", {year}, {readable}) < 0)
     return 2;
   if (!g.tran_orcl) return -1;
   rt::db::Transaction& orcl = *g.tran_orcl;

@@ -66,8 +66,7 @@ QString countedRows(const Distribution& d) {
            " AS seq, " + categoryColumn("k.SchCat", false) + " AS col, 1 AS n" + d.schools});
 }
 
-// The commit points stay: after the clearing, after the rows (with their
-// counts), and the counting pass's own.
+// A commit after the clearing and one after the rows.
 std::vector<Step> steps(const Distribution& d) {
   return {
       segment(),
@@ -76,8 +75,6 @@ std::vector<Step> steps(const Distribution& d) {
       segment(),
       statement(countedRows(d), OnError::ReportReturn),
       commit(OnError::ReportReturn),
-      segment(),
-      commit(),
   };
 }
 

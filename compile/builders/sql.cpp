@@ -64,36 +64,37 @@ QString keyJoin(const std::vector<std::pair<QString, QString>>& keys, const QStr
   return cond.join(" AND ");
 }
 
+// The rows of `source` summed per group: its key columns, then n1..n<columns>,
+// n<i> the sum of n over the group's rows whose col is i.
+QString groupedCounts(const std::vector<std::pair<QString, QString>>& keys, qsizetype columns,
+                      const QString& source) {
+  QStringList groupKeys, sums;
+  for (const auto& [target, column] : keys) groupKeys << column;
+  for (qsizetype i = 0; i < columns; ++i)
+    sums << QString("Sum(CASE WHEN col = %1 THEN n ELSE 0 END) AS n%1").arg(i + 1);
+  return QString("(SELECT %1, %2 FROM (%3) s GROUP BY %1)").arg(groupKeys.join(", "), sums.join(", "), source);
+}
+
 }  // namespace
 
 QString pivotUpdate(const Pivot& p) {
-  QStringList set, sums, groupKeys;
-  for (const auto& [target, source] : p.keys) groupKeys << source;
-  for (int i = 0; i < p.columns.size(); ++i) {
-    const QString c = p.columns[i];
-    set << (p.add ? QString("%1 = w.%1 + g.n%2") : QString("%1 = g.n%2")).arg(c).arg(i + 1);
-    sums << QString("Sum(CASE WHEN col = %1 THEN n ELSE 0 END) AS n%1").arg(i + 1);
-  }
-  return QString("UPDATE %1 AS w SET %2 FROM (SELECT %3, %4 FROM (%5) s GROUP BY %3) g WHERE %6")
-      .arg(p.table, set.join(", "), groupKeys.join(", "), sums.join(", "), p.source,
-           keyJoin(p.keys, p.where));
+  QStringList set;
+  for (int i = 0; i < p.columns.size(); ++i)
+    set << (p.add ? QString("%1 = w.%1 + g.n%2") : QString("%1 = g.n%2")).arg(p.columns[i]).arg(i + 1);
+  return QString("UPDATE %1 AS w SET %2 FROM %3 g WHERE %4")
+      .arg(p.table, set.join(", "), groupedCounts(p.keys, p.columns.size(), p.source), keyJoin(p.keys, p.where));
 }
 
 QString countedInsert(const CountedCopy& c) {
-  QStringList values, sums, groupKeys, on;
-  for (const auto& [target, source] : c.keys) {
-    groupKeys << source;
-    on << QString("t.%1 = g.%2").arg(target, source);
-  }
-  for (int i = 0; i < c.counted.size(); ++i)
-    sums << QString("Sum(CASE WHEN col = %1 THEN n ELSE 0 END) AS n%1").arg(i + 1);
+  QStringList values, on;
+  for (const auto& [target, source] : c.keys) on << QString("t.%1 = g.%2").arg(target, source);
   for (const QString& column : c.columns) {
     const qsizetype i = c.counted.indexOf(column);
     values << (i < 0 ? "t." + column : QString("t.%1 + Coalesce(g.n%2, 0)").arg(column).arg(i + 1));
   }
-  return QString("INSERT INTO %1 (%2) SELECT %3 FROM (%4) t LEFT JOIN (SELECT %5, %6 FROM (%7) s GROUP BY %5) g ON %8")
-      .arg(c.table, c.columns.join(", "), values.join(", "), c.templateSelect, groupKeys.join(", "),
-           sums.join(", "), c.source, on.join(" AND "));
+  return QString("INSERT INTO %1 (%2) SELECT %3 FROM (%4) t LEFT JOIN %5 g ON %6")
+      .arg(c.table, c.columns.join(", "), values.join(", "), c.templateSelect,
+           groupedCounts(c.keys, c.counted.size(), c.source), on.join(" AND "));
 }
 
 QString groupedUpdate(const GroupedSet& u) {

@@ -80,9 +80,8 @@ QString countedRows() {
        teachers()});
 }
 
-// The commit points stay: after the clearing, after the rows (with their
-// counts), and the block pass's own. A failure of the rows is reported as
-// the first of the template inserts.
+// A commit after the clearing and one after the rows. A failure of the
+// rows is reported as the first of the template inserts.
 std::vector<Step> steps() {
   return {
       segment(),
@@ -91,8 +90,6 @@ std::vector<Step> steps() {
       commit(),
       segment(),
       statement(countedRows(), OnError::ReportReturn, "Grp, Mgt, Seq0, 0, 1"),
-      commit(),
-      segment(),
       commit(),
   };
 }

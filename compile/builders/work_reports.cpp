@@ -73,8 +73,7 @@ QString notInspected() {
 
 }  // namespace
 
-// Each builder keeps its commit points: after the clearing, after its rows
-// (which now carry their counts), and the counting pass's own.
+// Each builder commits after the clearing and after its rows.
 std::vector<BuilderDef> workReportBuilders() {
   const OnError A = OnError::Report, B = OnError::ReportReturn;
   return {
@@ -87,8 +86,6 @@ std::vector<BuilderDef> workReportBuilders() {
            probe("SELECT 1" + kUncompiled, B),
            statement(byCategory(), B),
            commit(B),
-           segment(),
-           commit(),
        }},
       {"f_ts_sch_wrk", "Error in School by working days ", Returns::Nothing,
        {
@@ -97,8 +94,6 @@ std::vector<BuilderDef> workReportBuilders() {
            commit(),
            statement(byWorkingDays(), B),
            commit(B),
-           segment(),
-           commit(),
        }},
       {"f_ts_sch_mgt_rururb", "Error in School not inspected", Returns::Nothing,
        {
@@ -107,8 +102,6 @@ std::vector<BuilderDef> workReportBuilders() {
            commit(),
            segment(),
            statement(notInspected(), B),
-           commit(),
-           segment(),
            commit(),
        }},
   };

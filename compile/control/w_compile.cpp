@@ -4,6 +4,7 @@
 #include "runtime/app.h"
 #include "runtime/ui.h"
 #include "shared/globals.h"
+#include "shared/messages.h"
 
 namespace rollup {
 
@@ -119,7 +120,7 @@ void w_compile::ue_postopen() {
   while (years.fetch({year}) == 0) lb_year->addItem(year);
   years.close();
   if (lb_year->totalItems() == 0) {
-    rt::messageBox(g.gmodname + " -  Report compilation", "Academic years not available.");
+    velka::message(" -  Report compilation", "Academic years not available.");
     return;
   }
   int chosen = startYear_.isEmpty() ? -1 : lb_year->findItem(startYear_);
@@ -149,8 +150,7 @@ void w_compile::ue_postopen() {
                "UprLimit NOT IN (7, 8)",
                {}, {inconsistent});
   if (inconsistent > 0) {
-    rt::messageBox(g.gmodname + " - State Education Cycle",
-                   "There exists inconsistent values for Education cycle");
+    velka::message(" - State Education Cycle", "There exists inconsistent values for Education cycle");
     rt::app().open("w_cycle");
     if (isClosing()) return;
     if (cancelled_) {

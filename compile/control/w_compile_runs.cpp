@@ -9,6 +9,7 @@
 #include "runtime/app.h"
 #include "runtime/ui.h"
 #include "shared/globals.h"
+#include "shared/messages.h"
 
 namespace rollup {
 
@@ -164,8 +165,7 @@ void w_compile::ue_compile_school() {
   QString closing;
   {
     RunScope scope(*this);
-    g.flagroll = 0;
-    if (!segment::exists(t) && segment::send(t, segment::kCreateSchool) != 0) g.flagroll = 1;
+    if (segment::send(t, segment::kCreateSchool) != 0) g.flagroll = 1;
     segment::send(t, segment::kAlterStorage);
     segment::send(t, segment::kOnline);
 
@@ -193,7 +193,6 @@ void w_compile::ue_compile_school() {
       marked = commitOrReport(t, rc, "Compilation Process Update Error", "") == 0;
     }
     st_1->setText(elapsedText(clock));
-    rt::setPointer(rt::Pointer::Arrow);
     if (ran) {
       closing = "Compilation for year '" + year + "' over in " + st_1->text() + ".";
       if (g.flagerror != 0)
@@ -216,8 +215,7 @@ void w_compile::ue_compile_village() {
   g.flagroll = 0;
   const QString tyear = lb_year->selectedItem();
   const QString title = g.gmodname + "Data compilation";
-  if (rt::messageBox(title, "Are you sure to compile the data for year : '" + tyear + "'  ?",
-                     rt::Icon::Question, rt::Buttons::YesNo, 1) != 1)
+  if (velka::question("Data compilation", "Are you sure to compile the data for year : '" + tyear + "'  ?", 1) != 1)
     return;
 
   QString closing;
@@ -258,7 +256,6 @@ void w_compile::ue_compile_village() {
       t.rollback();
     }
     st_1->setText(elapsedText(clock));
-    rt::setPointer(rt::Pointer::Arrow);
     if (!ran)
       closing = stoppedText(error);
     else {

@@ -4,6 +4,7 @@
 #include "runtime/app.h"
 #include "runtime/ui.h"
 #include "shared/globals.h"
+#include "shared/messages.h"
 
 namespace rollup {
 
@@ -40,9 +41,7 @@ void w_cycle::onOpen() {
 
 void w_cycle::cb_ok_clicked() {
   auto& g = velka::g();
-  if (rt::messageBox(g.gmodname + " - State Education cycle",
-                     "Are you to update the Education Cycle of the state ?", rt::Icon::Question,
-                     rt::Buttons::YesNo, 1) != 1)
+  if (velka::question(" - State Education cycle", "Are you to update the Education Cycle of the state ?", 1) != 1)
     return;
   const int tprlimit = ddlb_pr->text().trimmed() == "Four Year" ? 4 : 5;
   const int tuprlimit = ddlb_upr->text().trimmed() == "Seven Year" ? 7 : 8;

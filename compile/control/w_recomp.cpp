@@ -4,6 +4,7 @@
 #include "runtime/app.h"
 #include "runtime/ui.h"
 #include "shared/globals.h"
+#include "shared/messages.h"
 
 namespace rollup {
 
@@ -76,7 +77,7 @@ void w_recomp::ue_postopen() {
   ddlb_year->selectItem(1);
   iac_year = ddlb_year->text();
   if (schoolRows(" - updating") == 0)
-    rt::messageBox(g.gmodname + " - updating", "No School data  for the year - " + iac_year);
+    velka::message(" - updating", "No School data  for the year - " + iac_year);
 }
 
 long w_recomp::schoolRows(const QString& operation) {
@@ -110,7 +111,7 @@ void w_recomp::rb_selected_clicked() {
   if (lb_all->totalItems() == 0 && lb_selected->totalItems() == 0) {
     const long count = schoolRows(" - updating");
     if (count == 0) {
-      rt::messageBox(g.gmodname + " - updating", "All the districts are uncompiled for the year - " + iac_year);
+      velka::message(" - updating", "All the districts are uncompiled for the year - " + iac_year);
     } else if (count > 0) {
       Cursor districts(*g.tran_orcl,
                        "SELECT DISTINCT DistCd, DistName FROM VELKA_DISTRICT WHERE InitYear <= ? "
@@ -180,7 +181,7 @@ void w_recomp::cb_update_clicked() {
   const long count = schoolRows(" - School reports re-compilation");
   if (count < 0) return;
   if (count == 0) {
-    rt::messageBox(g.gmodname + " - School reports re-compilation", "No school data for the year - " + iac_year);
+    velka::message(" - School reports re-compilation", "No school data for the year - " + iac_year);
     return;
   }
   if (rt::messageBox(kTitle, "Are you sure to update the data to recompile  for year : '" + iac_year + "'  ?",
