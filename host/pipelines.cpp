@@ -134,10 +134,10 @@ QList<QStringList> incentiveTerms(const char* level) {
 // A master code list: every code of the district's list; a code the state
 // has keeps its PreDefined flag.
 Row masterList(const velka::schema::MasterList& list) {
-  const QString stem = QString(list.velka).mid(6).toLower();
+  using velka::schema::masterListPipeline;
   const QString columns = QString(list.id) + ", Item_Name, Sub_Category, PreDefined";
-  return {"p_velka_" + stem + "_2k6 p_velka_" + stem + "_2k6_Db", list.velka, columns, list.id,
-          Scope::List, "Select " + columns + " From " + list.tavo};
+  return {masterListPipeline(list, false) + " " + masterListPipeline(list, true), list.velka,
+          columns, list.id, Scope::List, "Select " + columns + " From " + list.tavo};
 }
 
 QStringList numbered(const char* pattern, int from, int to) {
@@ -513,8 +513,9 @@ rt::PipelineDef definition(const Row& row, const QString& name) {
 }  // namespace
 
 void registerPipelines() {
-  for (const std::vector<Row>& table : {rows(), moreRows()})
-    for (const Row& row : table)
+  const std::vector<Row> more = moreRows();
+  for (const std::vector<Row>* table : {&rows(), &more})
+    for (const Row& row : *table)
       for (const QString& name : row.names.split(' ', Qt::SkipEmptyParts))
         rt::registerPipeline(definition(row, name));
 }

@@ -1,5 +1,7 @@
 #include "host/views.h"
 
+#include <QSet>
+
 #include "runtime/app.h"
 #include "shared/globals.h"
 #include "shared/messages.h"
@@ -188,10 +190,11 @@ int createViews(const QString& builder) {
 }
 
 void registerViewBuilders() {
-  for (const char* builder :
-       {"f_create_views_enrolment", "f_create_views_cwsn", "f_create_views_enrolage",
-        "f_create_views_examresult", "f_create_views_incentives"}) {
-    const QString name = builder;
+  QSet<QString> registered;
+  for (const ConversionView& v : conversionViews()) {
+    const QString name = v.builder;
+    if (registered.contains(name)) continue;
+    registered.insert(name);
     rt::app().registerFunction(name, [name](const std::vector<rt::Arg>&) -> rt::Arg {
       return static_cast<long long>(createViews(name));
     });

@@ -9,40 +9,36 @@
 
 #include "runtime/pipeline.h"
 #include "shared/globals.h"
+#include "shared/schema.h"
 
 namespace dataload {
 
 namespace {
 
-struct MasterList {
-  const char* tblnm;      // pipeline object; "_Db" appended for an export file
-  const char* tblnmdesc;  // its name in the progress text and the lines
+// Each list's name in the progress text and the lines, in the order of
+// velka::schema::masterLists().
+constexpr const char* kDescriptions[] = {
+    "School Categories",
+    "School Mgt.",
+    "Medium of Instr.",
+    "Resident Type Data",
+    "Building Status",
+    "Boundary Wall",
+    "Water Sources",
+    "Teachers Categories",
+    "Teachers Caste",
+    "Professional Qualification",
+    "Academic Qualification",
+    "Classes Taught",
+    "Subjects Taught",
 };
-
-const std::vector<MasterList>& masterLists() {
-  static const std::vector<MasterList> lists = {
-      {"p_velka_schcat_2k6", "School Categories"},
-      {"p_velka_schmgt_2k6", "School Mgt."},
-      {"p_velka_medinstr_2k6", "Medium of Instr."},
-      {"p_velka_resitype_2k6", "Resident Type Data"},
-      {"p_velka_bldstatus_2k6", "Building Status"},
-      {"p_velka_bndrywall_2k6", "Boundary Wall"},
-      {"p_velka_water_2k6", "Water Sources"},
-      {"p_velka_tchcat_2k6", "Teachers Categories"},
-      {"p_velka_tchcaste_2k6", "Teachers Caste"},
-      {"p_velka_tchpqual_2k6", "Professional Qualification"},
-      {"p_velka_tchaqual_2k6", "Academic Qualification"},
-      {"p_velka_tchclstaught_2k6", "Classes Taught"},
-      {"p_velka_tchsubtaught_2k6", "Subjects Taught"},
-  };
-  return lists;
-}
 
 }  // namespace
 
 int w_transfer::wf_transfer_masteritems() {
   const velka::Globals& G = velka::g();
-  const auto& lists = masterLists();
+  const auto& lists = velka::schema::masterLists();
+  Q_ASSERT(lists.size() == std::size(kDescriptions));
   rt::Pipe i_pipe;
   const velka::StepWindow window = stepWindow();
   const auto& log = window.log;
@@ -50,15 +46,17 @@ int w_transfer::wf_transfer_masteritems() {
 
   st_time->setText("0");
   for (size_t loop_cntr = 1; loop_cntr <= lists.size(); ++loop_cntr) {
-    const QString d = lists[loop_cntr - 1].tblnmdesc;
-    const QString p = lists[loop_cntr - 1].tblnm;
+    const velka::schema::MasterList& list = lists[loop_cntr - 1];
+    const QString d = kDescriptions[loop_cntr - 1];
     // pipecounter advances after each start: the progress text shows the
     // number this start gets, which its list line shows too.
     st_mess->setText("Exporting " + d + " " + QString::number(loop_cntr) + " of " +
                      QString::number(lists.size()) + " : " + QString::number(G.pipecounter + 1) +
                      "/" + QString::number(G.totpipe));
-    const bool exportFile = G.gi_sourcedb.has_value() && *G.gi_sourcedb == 0;
-    i_pipe.dataobject = exportFile ? p + "_Db" : p;
+    const QByteArray server = velka::schema::masterListPipeline(list, false).toUtf8();
+    const QByteArray file = velka::schema::masterListPipeline(list, true).toUtf8();
+    i_pipe.dataobject =
+        velka::pipelineName(velka::PipeNames::bySource(server.constData(), file.constData()));
     const long number = G.pipecounter + 1;
     const int istart = i_pipe.start(*G.tran_sorcl, *G.tran_orcl, dw_error);
     const QString r = st_read->text();

@@ -114,9 +114,9 @@ MasterListWindow::MasterListWindow(const QString& className, MasterSideKind side
     });
 }
 
-Transaction* MasterListWindow::transaction() const {
+Transaction* MasterListWindow::transactionOf(MasterSideKind side) {
   auto& g = velka::g();
-  return side_ == MasterSideKind::Velka ? g.tran_orcl.get() : g.tran_sorcl.get();
+  return side == MasterSideKind::Velka ? g.tran_orcl.get() : g.tran_sorcl.get();
 }
 
 rt::Rect MasterListWindow::at(int x, int y, int w, int h) const {
@@ -167,8 +167,7 @@ int MasterListWindow::assignList(rt::dw::DataWindow* dw, MasterSideKind side) {
     return -1;
   }
   dw->setDataObject(velka::sideOf(*l, side).object);
-  auto& g = velka::g();
-  dw->setTransObject(side == MasterSideKind::Velka ? g.tran_orcl.get() : g.tran_sorcl.get());
+  dw->setTransObject(transactionOf(side));
   if (dw == dw_initial) forgetProposals();
   return dw->retrieve();
 }

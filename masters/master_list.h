@@ -89,7 +89,10 @@ class MasterListWindow : public rt::Window {
   MasterListWindow(const QString& className, velka::MasterSideKind side);
   // The item code of the list on show.
   virtual int itemCode() const = 0;
-  rt::db::Transaction* transaction() const;
+  // The transaction of a side: VELKA's (tran_orcl) or the TAVO source's
+  // (tran_sorcl); transaction() is the window's own side's.
+  static rt::db::Transaction* transactionOf(velka::MasterSideKind side);
+  rt::db::Transaction* transaction() const { return transactionOf(side_); }
   // The frame's menu height in pixels.
   int menuHeight() const { return menu_ ? menu_->sizeHint().height() : 0; }
   // A control's designed place in the client area, below the menu.

@@ -58,8 +58,7 @@ w_masteritems_tavo::w_masteritems_tavo()
 }
 
 bool w_masteritems_tavo::sourceConnected() const {
-  auto& g = velka::g();
-  return g.tran_sorcl && g.tran_sorcl->isConnected();
+  return transaction() && transaction()->isConnected();
 }
 
 void w_masteritems_tavo::onOpen() {

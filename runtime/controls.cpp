@@ -275,9 +275,7 @@ bool ListBox::choose(int index) {
 }
 
 bool ListBox::doubleClick(int index) {
-  if (!isEnabled() || index < 1 || index > count()) return false;
-  selectItem(index);
-  if (changed_) changed_(index);
+  if (!choose(index)) return false;
   if (doubleClicked_) doubleClicked_(index);
   return true;
 }

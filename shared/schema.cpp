@@ -321,6 +321,10 @@ const std::vector<MasterList>& masterLists() {
   return all;
 }
 
+QString masterListPipeline(const MasterList& list, bool exportFile) {
+  return "p_velka_" + QString(list.velka).mid(6).toLower() + (exportFile ? "_2k6_Db" : "_2k6");
+}
+
 std::vector<Column> masterListColumns(const QString& id) {
   return {Column{id, Type::Integer, 0, true, {}}, text("Item_Name", 50), integer("Sub_Category"),
           integer("PreDefined")};

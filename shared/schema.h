@@ -190,6 +190,9 @@ struct MasterList {
   const char* tavo;
 };
 const std::vector<MasterList>& masterLists();
+// The pipeline that moves a list into VELKA: p_velka_, the list's name after
+// VELKA_ in lower case, and _2k6; from an export file the same with _Db.
+QString masterListPipeline(const MasterList& list, bool exportFile);
 // A list's columns: the code, Item_Name, Sub_Category and PreDefined.
 std::vector<Column> masterListColumns(const QString& id);
 // Classes from..to, boys and girls (C1B, C1G, C2B ...).
