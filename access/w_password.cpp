@@ -8,6 +8,7 @@
 #include "shared/globals.h"
 #include "shared/messages.h"
 #include "shared/password.h"
+#include "shared/text.h"
 
 namespace signon {
 

@@ -28,7 +28,7 @@ struct CodeUse {
 };
 
 struct MasterSide {
-  const char* table;   // the list table
+  const char* table;   // the list table (as schema::masterLists names it)
   const char* object;  // the list's DataWindow object
   CodeUse use;
 };

@@ -2,14 +2,9 @@
 
 #include <sodium.h>
 
-namespace velka {
+#include "shared/text.h"
 
-QString trimBlanks(const QString& text) {
-  qsizetype begin = 0, end = text.size();
-  while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
-  while (end > begin && text[end - 1] == QLatin1Char(' ')) --end;
-  return text.mid(begin, end - begin);
-}
+namespace velka {
 
 QString hashPassword(const QString& password) {
   if (sodium_init() < 0) return {};
@@ -36,23 +31,15 @@ bool verifyPassword(const QString& stored, const QString& entry) {
 }
 
 int setLevelPassword(rt::db::Transaction& t, int level, const QString& password) {
-  if (trimBlanks(password).isEmpty()) {
-    t.SQLCode = -1;
-    t.SQLErrText = "A password cannot be blank.";
-    return -1;
-  }
+  using rt::db::Result;
+  if (trimBlanks(password).isEmpty())
+    return t.record(Result::failure("A password cannot be blank."));
   const QString hash = hashPassword(password);
-  if (hash.isEmpty()) {
-    t.SQLCode = -1;
-    t.SQLErrText = "The password could not be hashed.";
-    return -1;
-  }
+  if (hash.isEmpty()) return t.record(Result::failure("The password could not be hashed."));
   auto fail = [&t] {
-    const QString reason = t.SQLErrText;
+    const std::string reason = t.SQLErrText.toStdString();
     t.rollback();
-    t.SQLCode = -1;
-    t.SQLErrText = reason;
-    return -1;
+    return t.record(Result::failure(reason));
   };
   if (t.execute("Delete From VELKA_AUTH Where ALEVEL = ?", {level}) != 0) return fail();
   if (t.execute("Insert Into VELKA_AUTH (ALEVEL, Passwd) Values (?, ?)", {level, hash}) != 0)

@@ -12,9 +12,6 @@
 
 namespace velka {
 
-// `text` without leading and trailing space characters (spaces only).
-QString trimBlanks(const QString& text);
-
 // The hash string of the trimmed `password`; empty when the library cannot
 // hash (out of memory, or it could not be initialised).
 QString hashPassword(const QString& password);

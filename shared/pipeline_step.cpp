@@ -36,10 +36,11 @@ int countRows(const StepWindow& w, const char* table, Count form, bool yearOnly,
       where << "CasteId = 0";
       break;
     case Count::DistrictSchools:
+      // Always of the year: the year's condition comes first, as below.
       select = "Count(Distinct SchCd)";
-      yearOnly = false;
-      where << "Ac_Year = ?" << "Substr(SchCd, 1, 4) Like Coalesce(?, '%')";
-      values = {w.year, w.district.isEmpty() ? rt::db::Value() : rt::db::Value(w.district)};
+      yearOnly = true;
+      where << "Substr(SchCd, 1, 4) Like Coalesce(?, '%')";
+      values = {w.district.isEmpty() ? rt::db::Value() : rt::db::Value(w.district)};
       break;
   }
   if (yearOnly) {

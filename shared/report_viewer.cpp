@@ -13,7 +13,7 @@ ReportViewer::ReportViewer(const QString& className, const QString& menuName)
   setBackground(QColor(192, 192, 192));
   setUnitGeometry(1, 1, 3575, 2185);
   if (!menuName.isEmpty()) menu_ = rt::app().createMenu(menuName, this);
-  const int top = menu_ ? menu_->sizeHint().height() : 0;
+  const int top = menuHeight();
   if (menu_) menu_->setGeometry(0, 0, width(), top);
 
   statusLine = new QStatusBar(this);

@@ -58,6 +58,10 @@ class ReportViewer : public rt::Window {
 
  protected:
   void onOpen() override;
+  // The height the menu asks for at the window's present width (a menu bar
+  // wraps its items on a narrow window); 0 without a menu. Controls placed
+  // in window units move down by it to sit on the client area.
+  int menuHeight() const { return menu_ ? menu_->sizeHint().height() : 0; }
   // The texts of ue_savereport's dialog.
   QString saveTitle_ = "R e p o r t s - Saving report ";
   QString saveFilter_ = "Report (*.PSR),*.PSR";

@@ -8,6 +8,13 @@ QString rtrim(const QString& s) {
   return s.left(n);
 }
 
+QString trimBlanks(const QString& text) {
+  qsizetype begin = 0, end = text.size();
+  while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
+  while (end > begin && text[end - 1] == QLatin1Char(' ')) --end;
+  return text.mid(begin, end - begin);
+}
+
 long long toInteger(const QString& s) {
   bool ok = false;
   const long long n = s.trimmed().toLongLong(&ok);

@@ -58,6 +58,7 @@ struct Layout {
   std::vector<Cell> detail;
   const char* summaryLabel = nullptr;
   const char* summary = nullptr;
+  const char* titleFamily = "MS Sans Serif";
 };
 
 const char* const kCredit = "TAVO@S - the state's school data office";
@@ -281,7 +282,7 @@ std::vector<Layout> layouts() {
        {{"District code", 150}, {"District name", 400}},
        {},
        {{"cdist_code", 0}, {"velka_district_distname", 1}},
-       "Total districts covered:", "count(cdist_code)"},
+       "Total districts covered:", "count(cdist_code)", "Arial"},
   };
 }
 
@@ -311,13 +312,12 @@ std::vector<int> edges(const std::vector<Heading>& headings) {
 
 // The cells of a band under their headings, with the grid's rules.
 Band gridBand(const std::vector<Cell>& cells, const std::vector<int>& x, int height,
-              const Font& font, const std::vector<Item>& more = {}) {
+              const Font& font) {
   Band b;
   b.height = height;
   for (const Cell& c : cells)
     b.items.push_back(columnItem(c.column, {x[c.slot] + 3, 1, x[c.slot + 1] - x[c.slot] - 6, 16},
                                  font));
-  for (const Item& i : more) b.items.push_back(i);
   for (int edge : x) b.items.push_back(lineItem({edge, 0, 0, height}));
   b.items.push_back(lineItem({0, height - 1, x.back(), 0}));
   return b;
@@ -334,7 +334,7 @@ Definition build(const Layout& l) {
   const int width = d.page.width - d.page.left - d.page.right;
 
   Font title;
-  title.family = QString(l.name) == "dw_distlist_havingdata" ? "Arial" : "MS Sans Serif";
+  title.family = l.titleFamily;
   title.points = 12;
   title.bold = true;
   const QStringList titleLines = QString(l.title).split('/');

@@ -5,7 +5,7 @@
 #include "runtime/ui.h"
 #include "shared/globals.h"
 #include "shared/messages.h"
-#include "shared/password.h"
+#include "shared/text.h"
 
 namespace statusview {
 
@@ -172,9 +172,7 @@ void w_missreport::chooseDatabase(bool tavo) {
     rb_status->setText("I&mport status");
     rb_tlog->setEnabled(false);
     rb_list->setEnabled(false);
-    cbx_allyr->hide();
-    ddlb_yr->setEnabled(true);
-    rt::place(ddlb_yr, Rect{1491, 481, 325, 477});
+    yearState();
   } else {
     rb_status->setText("&Transfer status");
     rb_tlog->setEnabled(true);

@@ -4,7 +4,7 @@
 #include "runtime/settings.h"
 #include "runtime/ui.h"
 #include "shared/globals.h"
-#include "shared/password.h"
+#include "shared/text.h"
 
 namespace statusview {
 
@@ -13,9 +13,8 @@ w_report::w_report() : velka::ReportViewer("w_report") {
   setControlMenu(false);
   setBackground(QColor(255, 255, 255));
   setUnitGeometry(1, 1, 2926, 1917);
-  const int top = menu() ? menu()->sizeHint().height() : 0;
   rt::place(dw_1, rt::Rect{51, 137, 2807, 1497});
-  dw_1->move(dw_1->x(), dw_1->y() + top);
+  dw_1->move(dw_1->x(), dw_1->y() + menuHeight());
   auto* p_1 = new rt::Picture(this, "p_1", rt::settings::path("Bitmap"), rt::Rect{0, 1105, 2986, 665});
   p_1->lower();
   mdi_1->lower();

@@ -39,7 +39,7 @@ w_varqryrepo::w_varqryrepo() : velka::ReportViewer("w_varqryrepo", "m_resultdbin
   setTitle("Database Information");
   setBackground(QColor(192, 192, 192));
   setUnitGeometry(1, 1, 2926, 1921);
-  const int top = menu() ? menu()->sizeHint().height() : 0;
+  const int top = menuHeight();
   auto below = [top](QWidget* w) { w->move(w->x(), w->y() + top); };
   cb_1 = new rt::CommandButton(this, "cb_1", "&Group By", Rect{631, 1605, 289, 85});
   cb_1->hide();
