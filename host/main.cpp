@@ -1,7 +1,8 @@
 // The VELKA host application: loads the libraries, connects the VELKA
 // database, signs the administrator on and shows the frame window. "--open <window>" opens a window by
 // name once the frame is up; "--number <n>" gives it that numeric open
-// parameter (--open w_reporter --number 100: the compilation status).
+// parameter (--open w_reporter --number 100: the compilation status; 0
+// without it).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -48,14 +49,11 @@ int main(int argc, char** argv) {
   frame.show();
   if (cli.isSet(openOption)) {
     const QString name = cli.value(openOption);
-    const bool numbered = cli.isSet(numberOption);
-    const double number = cli.value(numberOption).toDouble();
-    QTimer::singleShot(0, &frame, [name, numbered, number] {
-      if (numbered)
-        rt::app().open(name, number);
-      else
-        rt::app().open(name);
-    });
+    // Without --number the window opens with 0, as the menu opens it: the
+    // sign-on leaves its own result (1) in the message object, which would
+    // make the compilation window start a run by itself.
+    const double number = cli.isSet(numberOption) ? cli.value(numberOption).toDouble() : 0.0;
+    QTimer::singleShot(0, &frame, [name, number] { rt::app().open(name, number); });
   }
   const int rc = qapp.exec();
   host::shutdown();

@@ -57,16 +57,37 @@ void focus(QWidget* w) {
 
 StaticText::StaticText(Window* win, const char* name, const QString& text, const Rect& r,
                        bool border)
-    : QLabel(text, win) {
+    : QLabel(win) {
   init(this, win, name, r);
   setTextFormat(Qt::PlainText);
   if (border) setFrameStyle(QFrame::Box | QFrame::Plain);
   keepTextColour(this, QPalette::WindowText);
+  display(text);
 }
 
 void StaticText::setText(const QString& text) {
-  QLabel::setText(text);
+  display(text);
   repaintNow(this);
+}
+
+void StaticText::setBuddy(QWidget* control) {
+  QLabel::setBuddy(control);
+  display(raw_);
+}
+
+void StaticText::display(const QString& text) {
+  raw_ = text;
+  // Qt reads the access-key marks only of a label with a buddy.
+  if (buddy() || !text.contains('&')) {
+    QLabel::setText(text);
+    return;
+  }
+  QString shown;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  QLabel::setText(shown);
 }
 
 SingleLineEdit::SingleLineEdit(Window* win, const char* name, const Rect& r, int options)

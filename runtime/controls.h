@@ -45,9 +45,10 @@ inline bool shown(const QWidget* w) { return !w->isHidden(); }
 void repaintNow(QWidget* w);
 
 // A label. An "&" in its text marks the access key of the control it
-// labels (setBuddy), as the original's labels did. A disabled label keeps
-// its text colour: the system creates labels, counters and status lines
-// disabled, and the operator must still read them.
+// labels (setBuddy), as the original's labels did, and "&&" shows one
+// ampersand; a label without a control shows the same text, without the
+// mark. A disabled label keeps its text colour: the system creates labels,
+// counters and status lines disabled, and the operator must still read them.
 class StaticText : public QLabel {
   Q_OBJECT
  public:
@@ -56,6 +57,12 @@ class StaticText : public QLabel {
   void setFocus() { focus(this); }
   // Sets the text and paints it at once (repaintNow).
   void setText(const QString& text);
+  // The control whose access key the text marks.
+  void setBuddy(QWidget* control);
+
+ private:
+  void display(const QString& text);
+  QString raw_;  // the text as given, marks included
 };
 
 // An edit. A display-only edit can be neither edited nor focused; its text,

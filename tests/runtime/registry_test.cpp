@@ -112,6 +112,19 @@ TEST_F(Registry, OpeningAnOpenWindowBringsItToTheFront) {
   EXPECT_EQ(p->closedOnce, 1);
 }
 
+TEST_F(Registry, ALabelShowsItsAmpersandsAsTheOriginalDid) {
+  Probe p;
+  // Without a control to label: "&&" is one ampersand, a lone mark is dropped.
+  rt::StaticText plain(&p, "st_1", "Free Space && Free Memory", {0, 0, 100, 10});
+  EXPECT_EQ(plain.text(), "Free Space & Free Memory");
+  plain.setText("&Total");
+  EXPECT_EQ(plain.text(), "Total");
+  // Labelling a control, the marks stay for Qt to show the access key.
+  rt::StaticText key(&p, "st_2", "Select &year", {0, 0, 100, 10});
+  key.setBuddy(p.list);
+  EXPECT_EQ(key.text(), "Select &year");
+}
+
 TEST_F(Registry, DropDownListKeepsTheOriginalsItemRules) {
   Probe p;
   rt::DropDownListBox& l = *p.list;
