@@ -91,14 +91,13 @@ db::WriteLayout writeLayout(const PipelineDef& def) {
 }
 
 namespace {
-bool& oneStatementByDefault() {
-  static bool byDefault = true;
-  return byDefault;
+bool& copyInOneStatement() {
+  static bool oneStatement = true;
+  return oneStatement;
 }
 }  // namespace
 
-void Pipe::setCopyInOneStatement(bool byDefault) { oneStatementByDefault() = byDefault; }
-bool Pipe::copyInOneStatementByDefault() { return oneStatementByDefault(); }
+void Pipe::setCopyInOneStatement(bool oneStatement) { copyInOneStatement() = oneStatement; }
 
 void Pipe::setAfterStart(std::function<void(const Pipe&)> hook) { afterStartHook() = std::move(hook); }
 
@@ -214,7 +213,7 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   // itself in one statement. Where it cannot, or the statement fails (a row
   // the table refuses), nothing of it stays and the rows go the row path
   // below, which names each refused row and its reason.
-  if (copyInOneStatement && dst.engine() == db::Engine::SQLite && !src.connection()->inTransaction()) {
+  if (copyInOneStatement() && dst.engine() == db::Engine::SQLite && !src.connection()->inTransaction()) {
     const std::string from = src.connection()->sqliteFile();
     if (!from.empty() && src.identity() != dst.identity()) {
       const Result whole = dst.connection()->copyFromFile(

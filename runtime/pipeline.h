@@ -19,7 +19,7 @@
 //     the same rows, and rows outside the scope are never touched;
 //   - source rows are streamed, never all held in memory; between two
 //     SQLite databases they are copied in one statement where that writes
-//     what the row path would (copyInOneStatement).
+//     what the row path would (setCopyInOneStatement).
 // While it runs it keeps the texts st_read, st_written and st_error of the
 // error DataWindow's window current (a few times a second, repainting them).
 
@@ -108,12 +108,10 @@ class Pipe {
   // Between two SQLite databases, a start copies the rows in one statement
   // (the source attached to the destination's session, one INSERT ...
   // SELECT) and goes the row path only when that statement fails, so that
-  // each refused row is still named with its reason. Cleared, every start
-  // goes the row path (to compare the two).
-  bool copyInOneStatement = copyInOneStatementByDefault();
-  // What a new pipe's copyInOneStatement is (true unless set otherwise).
-  static void setCopyInOneStatement(bool byDefault);
-  static bool copyInOneStatementByDefault();
+  // each refused row is still named with its reason. Set false, every start
+  // of every pipe goes the row path (to compare the two). True unless set
+  // otherwise.
+  static void setCopyInOneStatement(bool oneStatement);
 
   // Runs the pipeline object `dataobject` from `src` to `dst`. `errors`
   // (may be null) receives the refused rows: at a start's first refused row

@@ -291,29 +291,24 @@ Datum eval(const Node& n, const Scope& s) {
     case Op::Today: return Datum::dateTime(s.now.isValid() ? s.now : QDateTime::currentDateTime());
     case Op::Page: return Datum::number(s.page);
     case Op::PageCount: return Datum::number(s.pageCount);
+    case Op::Sum:
+    case Op::Count:
     case Op::CountDistinct: {
+      double total = 0;
       QSet<QString> seen;
       Scope inner = s;
       for (int i = s.first; i <= s.last && s.rowAt; ++i) {
         inner.row = &s.rowAt(i);
         const Datum v = eval(*n.a, inner);
-        if (!v.isNull()) seen.insert(v.toText());
-      }
-      return Datum::number(seen.size());
-    }
-    case Op::Sum:
-    case Op::Count: {
-      double total = 0;
-      Scope inner = s;
-      for (int i = s.first; i <= s.last && s.rowAt; ++i) {
-        inner.row = &s.rowAt(i);
-        const Datum v = eval(*n.a, inner);
-        if (n.op == Op::Count)
+        if (n.op == Op::CountDistinct) {
+          if (!v.isNull()) seen.insert(v.toText());
+        } else if (n.op == Op::Count) {
           total += v.isNull() ? 0 : 1;
-        else
+        } else {
           total += v.toNumber();
+        }
       }
-      return Datum::number(total);
+      return Datum::number(n.op == Op::CountDistinct ? static_cast<double>(seen.size()) : total);
     }
     case Op::Neg: {
       const Datum v = eval(*n.a, s);

@@ -109,12 +109,8 @@ std::unique_ptr<Connection> open(const std::string& connectString, Result& r) {
     if (!r.ok()) return nullptr;
   }
   // The file the driver opened for the data source, as the driver names it.
-  if (directSqliteReads() && &c->dialect() == &sqlite::dialect() && info(dbc, SQL_DBMS_VER).rfind("3.", 0) == 0) {
-    std::unique_ptr<Query> q = c->query("PRAGMA database_list", {}, r);
-    std::vector<Value> row;
-    while (q && q->next(row) == 0)
-      if (row.size() >= 3 && row[1].toText() == "main") c->readFrom(row[2].toText());
-  }
+  if (directSqliteReads() && &c->dialect() == &sqlite::dialect() && info(dbc, SQL_DBMS_VER).rfind("3.", 0) == 0)
+    c->readFrom(c->sqliteFile());
   r = {};
   return c;
 }
@@ -248,7 +244,8 @@ std::unique_ptr<Query> OdbcConnection::query(std::string_view sql, const std::ve
       return std::make_unique<FileQuery>(lite, std::string(sql), readerFile_);
     }
     sqlite3_finalize(lite);
-    beforeWriting(sql);
+    // Not a read of the file (or not one its library knows): it may write.
+    drainReaders();
   }
   SQLHSTMT st = statement(r);
   if (!st) return nullptr;
@@ -307,15 +304,7 @@ std::string OdbcConnection::sqliteFile() {
 std::string OdbcConnection::identity() {
   // As the engine's own sessions name it, so that both ways to one database
   // give one name.
-  if (dialect_ == &sqlite::dialect()) {
-    Result r;
-    std::unique_ptr<Query> q = query("PRAGMA database_list", {}, r);
-    std::vector<Value> row;
-    while (q && q->next(row) == 0) {
-      if (row.size() >= 3 && row[1].toText() == "main") return sqlite::fileIdentity(row[2].toText());
-    }
-    return {};
-  }
+  if (dialect_ == &sqlite::dialect()) return sqlite::fileIdentity(sqliteFile());
   if (dialect_->identityQuery) return firstValue(dialect_->identityQuery, 0);
   return "odbc:" + dbms_ + ":" + info(dbc_, SQL_SERVER_NAME) + "/" + info(dbc_, SQL_DATABASE_NAME) + "/" +
          info(dbc_, SQL_USER_NAME);

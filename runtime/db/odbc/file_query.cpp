@@ -72,7 +72,7 @@ int FileQuery::next(std::vector<Value>& row) {
 
 void FileQuery::drain() {
   std::vector<Value> row;
-  while (step(row) == 0) rest_.push_back(row);
+  while (step(row) == 0) rest_.push_back(std::move(row));
 }
 
 void FileQuery::drainAll(const std::string& file) {

@@ -51,7 +51,7 @@ Result OdbcWriter::begin() {
   // ask for the columns now so a missing table or column shows here.
   r = c_->execute("SELECT " + nameList(layout_.columns) + " FROM " + layout_.table + " WHERE 1 = 0", {});
   if (!r.ok()) return r;
-  c_->beforeWriting(insertSql_);
+  c_->drainReaders();  // an INSERT always writes
   r = prepare(insert_, insertSql_);
   if (r.ok() && layout_.mode == WriteMode::Upsert) {
     updateSql_ = updateByKeyStatement(layout_);

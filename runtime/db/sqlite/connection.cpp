@@ -238,10 +238,11 @@ bool SqliteConnection::tableSql(std::string_view table, std::string& name, std::
   return true;
 }
 
-std::vector<std::string> SqliteConnection::missingChecks(std::string_view table,
-                                                         const std::vector<Check>& checks) {
-  std::string name, sql;
-  tableSql(table, name, sql);
+namespace {
+
+// The checks of `checks` whose names are no word of the table definition
+// `sql`.
+std::vector<std::string> checksNotIn(std::string_view sql, const std::vector<Check>& checks) {
   // The words of the definition, once: a table has a check per column.
   auto lower = [](std::string_view w) {
     std::string s(w);
@@ -257,10 +258,19 @@ std::vector<std::string> SqliteConnection::missingChecks(std::string_view table,
   return missing;
 }
 
+}  // namespace
+
+std::vector<std::string> SqliteConnection::missingChecks(std::string_view table,
+                                                         const std::vector<Check>& checks) {
+  std::string name, sql;
+  tableSql(table, name, sql);
+  return checksNotIn(sql, checks);
+}
+
 Result SqliteConnection::addChecks(std::string_view table, const std::vector<Check>& checks) {
   std::string name, sql;
   if (!tableSql(table, name, sql)) return Result::failure("there is no table " + std::string(table));
-  const std::vector<std::string> missing = missingChecks(name, checks);
+  const std::vector<std::string> missing = checksNotIn(sql, checks);
   if (missing.empty()) return {};
   if (inTransaction()) return Result::failure("work is pending on the session");
   const std::size_t open = sql.find('('), close = sql.rfind(')');
