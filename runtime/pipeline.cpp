@@ -40,16 +40,6 @@ bool tableExists(Transaction& t, const QString& table) {
   return t.query("Select 1 From " + table + " Where 1 = 0") != nullptr;
 }
 
-db::WriteLayout writeLayout(const PipelineDef& def) {
-  db::WriteLayout layout;
-  layout.table = def.table.toStdString();
-  for (const QString& c : def.columns) layout.columns.push_back(c.toStdString());
-  for (const QString& k : def.key) layout.key.push_back(k.toStdString());
-  layout.mode = def.mode;
-  for (const QString& c : def.insertOnly) layout.insertOnly.push_back(c.toStdString());
-  return layout;
-}
-
 // The values for the `?` of `sql` (outside quoted literals): the first of
 // `args`.
 std::vector<Value> valuesFor(const QString& sql, const std::vector<Value>& args) {
@@ -88,6 +78,16 @@ std::vector<const PipelineDef*> pipelines() {
   std::vector<const PipelineDef*> all;
   for (const auto& [k, d] : registry()) all.push_back(&d);
   return all;
+}
+
+db::WriteLayout writeLayout(const PipelineDef& def) {
+  db::WriteLayout layout;
+  layout.table = def.table.toStdString();
+  for (const QString& c : def.columns) layout.columns.push_back(c.toStdString());
+  for (const QString& k : def.key) layout.key.push_back(k.toStdString());
+  layout.mode = def.mode;
+  for (const QString& c : def.insertOnly) layout.insertOnly.push_back(c.toStdString());
+  return layout;
 }
 
 namespace {

@@ -68,6 +68,8 @@ void registerPipeline(const PipelineDef& def);
 // The pipeline object of that name, or null.
 const PipelineDef* findPipeline(const QString& name);
 std::vector<const PipelineDef*> pipelines();
+// The table, columns, key, mode and insert-only columns a start writes `def` with.
+db::WriteLayout writeLayout(const PipelineDef& def);
 
 // Start results (1 success; the negative codes are those the system's
 // pipeline error texts name).

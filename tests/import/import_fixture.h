@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -55,6 +56,12 @@ class ImportFixture : public ::testing::Test {
   QString readVelka(const QString& sql, const std::vector<rt::db::Value>& values = {}) const;
   // Every value of the first column, in the order the query gives them.
   QStringList listVelka(const QString& sql, const std::vector<rt::db::Value>& values = {}) const;
+  // The rows of `table` on the state database that satisfy `where`.
+  QString countVelka(const QString& table, const QString& where = "1 = 1") const {
+    return readVelka("Select Count(*) From " + table + " Where " + where);
+  }
+  // Whether the operator was shown `text` (a message or a response window's).
+  bool shown(const QString& text) const { return ui->texts().contains(text); }
 
   // Rewrites the export with the district and state names given (and the
   // sample's years when `years` is empty).
@@ -98,9 +105,10 @@ class EitherVelka : public ImportFixture, public ::testing::WithParamInterface<V
 std::string velkaOnName(const ::testing::TestParamInfo<VelkaOn>& info);
 
 // The fixture once per case of a table with the state database on each
-// engine; a Case has a `name`. Instantiate with VELKA_CASES_ON_EITHER_VELKA.
-template <class Case>
-class EitherVelkaCase : public ImportFixture,
+// engine; a Case has a `name`; Base is ImportFixture or a fixture made from
+// it. Instantiate with VELKA_CASES_ON_EITHER_VELKA.
+template <class Case, class Base = ImportFixture>
+class EitherVelkaCase : public Base,
                         public ::testing::WithParamInterface<std::tuple<VelkaOn, Case>> {
  protected:
   bool velkaOnPostgres() const override {
@@ -132,4 +140,4 @@ inline void PrintTo(VelkaOn v, std::ostream* os) {
       ::testing::Combine(::testing::Values(::velka::test::VelkaOn::SQLite,                       \
                                            ::velka::test::VelkaOn::PostgreSQL),                  \
                          ::testing::ValuesIn(cases)),                                            \
-      ::velka::test::velkaCaseName<typename std::remove_cvref_t<decltype(cases)>::value_type>)
+      ::velka::test::velkaCaseName<std::remove_cvref_t<decltype(*std::begin(cases))>>)

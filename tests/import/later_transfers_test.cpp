@@ -56,10 +56,6 @@ class LaterTransfer : public ImportFixture {
     t->selectInto(sql, {kYear}, {n});
     return n;
   }
-  QString velkaCount(const QString& table, const QString& where) const {
-    return readVelka("Select Count(*) From " + table + " Where " + where);
-  }
-  bool shown(const QString& text) const { return ui->texts().contains(text); }
   QStringList shownStarting(const QString& prefix) const {
     QStringList out;
     for (const QString& t : ui->texts())
@@ -163,13 +159,13 @@ TEST_P(LaterTransferOnEither, LaterYearMovesTheYearFormatTablesAndFillsTheDerive
   // The 2009-format tables arrive under VELKA codes.
   for (const char* table : {"VELKA_MASTER09", "VELKA_BLDEQP09", "VELKA_MDM", "VELKA_CWSNFACILITY",
                             "VELKA_RTEINFO", "VELKA_ENRMEDINSTR09"})
-    EXPECT_EQ(velkaCount(table,
+    EXPECT_EQ(countVelka(table,
                          "Ac_Year = '2010-11' And Substr(SchCd, 1, 4) = '2301' And "
                          "Length(SchCd) = 11"),
               n)
         << table;
-  EXPECT_EQ(velkaCount("VELKA_ENRAGEBYCASTE", "Ac_Year = '2010-11'"), QString::number(byAge));
-  EXPECT_EQ(velkaCount("VELKA_ENTITYMASTER", "DistCd = '2301' And Ac_Year = '2010-11'"), "4");
+  EXPECT_EQ(countVelka("VELKA_ENRAGEBYCASTE", "Ac_Year = '2010-11'"), QString::number(byAge));
+  EXPECT_EQ(countVelka("VELKA_ENTITYMASTER", "DistCd = '2301' And Ac_Year = '2010-11'"), "4");
   // Classes 9 to 12 complete the medium-of-instruction rows.
   EXPECT_EQ(readVelka("Select Sum(C1B) || '/' || Sum(C12G) From VELKA_ENRMEDINSTR09"),
             read(exportFile(), "Select Sum(C1B) || '/' || Sum(C12G) From Tavo2K_EnrMedInstr"));
@@ -301,8 +297,8 @@ TEST_P(LaterTransferOnEither, FailingStepsAreReportedAndTheRunGoesOn) {
   });
   EXPECT_EQ(readVelka("Select Status || '/' || Message From VELKA_PROCESSLOG"),
             "1/Data transferred with errors");
-  EXPECT_EQ(velkaCount("VELKA_ENROLMENT", "Ac_Year = '2010-11'"), "0");
-  EXPECT_EQ(velkaCount("VELKA_TOTENROLMENT", "Ac_Year = '2010-11'"), QString::number(kSchools));
+  EXPECT_EQ(countVelka("VELKA_ENROLMENT", "Ac_Year = '2010-11'"), "0");
+  EXPECT_EQ(countVelka("VELKA_TOTENROLMENT", "Ac_Year = '2010-11'"), QString::number(kSchools));
 }
 
 // A re-transfer replaces the district's derived rows of the year (a school
@@ -324,13 +320,13 @@ TEST_P(LaterTransferOnEither, RetransferReplacesTheDistrictsDerivedRowsAlone) {
 
   EXPECT_EQ(listVelka(eastvale), before);
   for (const char* table : {"VELKA_ENROLMENT", "VELKA_TOTENROLMENT"})
-    EXPECT_EQ(velkaCount(table, "Ac_Year = '2010-11' And Substr(SchCd, 1, 4) = '2303'"), "7")
+    EXPECT_EQ(countVelka(table, "Ac_Year = '2010-11' And Substr(SchCd, 1, 4) = '2303'"), "7")
         << table;
-  EXPECT_EQ(velkaCount("VELKA_ENROLMENT",
+  EXPECT_EQ(countVelka("VELKA_ENROLMENT",
                        "Ac_Year = '2010-11' And Substr(SchCd, 1, 4) = '2303' And C1_GB = 99 "
                        "And C12_OG Is Not Null"),
             "7");
-  EXPECT_EQ(velkaCount("VELKA_EXAMRESULT", "Ac_Year = '2010-11' And Substr(SchCd, 1, 4) = '2303'"),
+  EXPECT_EQ(countVelka("VELKA_EXAMRESULT", "Ac_Year = '2010-11' And Substr(SchCd, 1, 4) = '2303'"),
             "8");
 }
 
@@ -359,7 +355,7 @@ TEST_P(LaterTransferOnEither, FailedReconnectionEndsTheRunWithItsMessage) {
   });
   EXPECT_EQ(readVelka("Select Status || '/' || Message From VELKA_PROCESSLOG"),
             "1/Data transferred with errors");
-  EXPECT_EQ(velkaCount("VELKA_ENROLMENT", "1 = 1"), "0");
+  EXPECT_EQ(countVelka("VELKA_ENROLMENT", "1 = 1"), "0");
 }
 
 VELKA_ON_EITHER_VELKA(LaterTransferOnEither);
@@ -407,11 +403,11 @@ TEST_P(CheckBoxGates, TakeOrSkipTheirTablesAndChooseTheVariant) {
     EXPECT_EQ(lines.filter("Enrolment By Age data - "),
               QStringList{QString("Enrolment By Age data - %1 / %1 rows").arg(rows)});
   });
-  EXPECT_EQ(velkaCount("VELKA_ENRAGEBYCASTE", "Ac_Year = '2010-11'"),
+  EXPECT_EQ(countVelka("VELKA_ENRAGEBYCASTE", "Ac_Year = '2010-11'"),
             QString::number(c.byCaste ? all : general));
   // The derived enrolment by age reads the rows of all castes, which both
   // variants bring.
-  EXPECT_EQ(velkaCount("VELKA_ENROLAGE", "Ac_Year = '2010-11'"), QString::number(kSchools));
+  EXPECT_EQ(countVelka("VELKA_ENROLAGE", "Ac_Year = '2010-11'"), QString::number(kSchools));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, CheckBoxGates, ::testing::ValuesIn(kGates),

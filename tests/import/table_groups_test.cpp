@@ -29,9 +29,6 @@ QString rows(long long written, long long counted) {
 
 class TableGroupTest : public ImportFixture {
  protected:
-  QString count(const QString& table, const QString& where = "1 = 1") const {
-    return readVelka("Select Count(*) From " + table + " Where " + where);
-  }
   QString source(const QString& sql) const { return read(exportFile(), sql); }
   long long sourceCount(const QString& table, const QString& year) const {
     return source("Select Count(*) From " + table + " Where Ac_Year = '" + year + "'").toLongLong();
@@ -46,7 +43,6 @@ class TableGroupTest : public ImportFixture {
           {year, n});
     return out;
   }
-  bool shown(const QString& text) const { return ui->texts().contains(text); }
   // Every cell of every row of `table`, a row a line, sorted.
   QStringList dump(const QString& table) const {
     auto t = velka();
@@ -68,27 +64,6 @@ class TableGroups : public TableGroupTest, public ::testing::WithParamInterface<
  protected:
   bool velkaOnPostgres() const override { return GetParam() == VelkaOn::PostgreSQL; }
 };
-
-// A table of cases, each with the state database on either engine.
-template <class Case>
-class EitherVelkaCase : public TableGroupTest,
-                        public ::testing::WithParamInterface<std::tuple<VelkaOn, Case>> {
- protected:
-  bool velkaOnPostgres() const override {
-    return std::get<0>(this->GetParam()) == VelkaOn::PostgreSQL;
-  }
-  const Case& param() const { return std::get<1>(this->GetParam()); }
-};
-
-#define VELKA_CASES_ON_EITHER_VELKA(Suite, cases)                                              \
-  INSTANTIATE_TEST_SUITE_P(                                                                    \
-      Velka, Suite,                                                                            \
-      ::testing::Combine(::testing::Values(VelkaOn::SQLite, VelkaOn::PostgreSQL),              \
-                         ::testing::ValuesIn(cases)),                                          \
-      [](const auto& info) {                                                                   \
-        return velkaOnName({std::get<0>(info.param), info.index}) + "_" +                     \
-               std::get<1>(info.param).name;                                                   \
-      })
 
 // ---- School data -------------------------------------------------------
 
@@ -144,13 +119,13 @@ TEST_P(TableGroups, SchoolDataOfTheNewerFormatArriveUnderVelkaCodes) {
                    "VELKA_PopDropByAge/0/" + p + "/" + p}));
   // The tables of the dropout, never-enrolled and supplementary pipelines
   // have no status row.
-  EXPECT_EQ(count("VELKA_CHECK",
+  EXPECT_EQ(countVelka("VELKA_CHECK",
                   "Tbl_Name In ('VELKA_DROPOUT', 'VELKA_NVRENROLLED', 'VELKA_VARSETTINGS')"),
             "0");
 
   // School codes are the district code and the TAVO code; block, village
   // and cluster codes begin the school's; every row is still to compile.
-  EXPECT_EQ(count("VELKA_KEYVAR",
+  EXPECT_EQ(countVelka("VELKA_KEYVAR",
                   "DistCd = '2301' And Length(SchCd) = 11 And Substr(SchCd, 1, 4) = DistCd "
                   "And BlkCd = Substr(SchCd, 1, 6) And VilCd = Substr(SchCd, 1, 9) "
                   "And Substr(CluCd, 1, 6) = BlkCd And CheckBit = 0 And DistName = 'EASTVALE'"),
@@ -174,16 +149,16 @@ TEST_P(TableGroups, SchoolDataOfTheNewerFormatArriveUnderVelkaCodes) {
             "2301/" + source("Select Sum(Tot610B) || '/' || Sum(Tot610G) From Tavo2K_Population "
                              "Where Ac_Year = '2010-11' And CodeId = 1"));
   for (const char* table : {"VELKA_POPULATION_BVH", "VELKA_POPULATION_All", "VELKA_PopDropByAge"})
-    EXPECT_EQ(count(table, "Substr(BVHCode, 1, 4) = '2301'"), p) << table;
+    EXPECT_EQ(countVelka(table, "Substr(BVHCode, 1, 4) = '2301'"), p) << table;
   EXPECT_EQ(
       readVelka("Select Sum(GEN1113G) From VELKA_POPULATION_All Where CodeId = 3"),
       source(
           "Select Sum(GEN1113G) From Tavo2K_Population Where Ac_Year = '2010-11' And CodeId = 3"));
-  EXPECT_EQ(count("VELKA_DROPOUT", "Length(VilCd) = 9 And Substr(VilCd, 1, 4) = '2301'"),
+  EXPECT_EQ(countVelka("VELKA_DROPOUT", "Length(VilCd) = 9 And Substr(VilCd, 1, 4) = '2301'"),
             QString::number(kVillages));
-  EXPECT_EQ(count("VELKA_VARSETTINGS", "DistCd = '2301'"), "3");
+  EXPECT_EQ(countVelka("VELKA_VARSETTINGS", "DistCd = '2301'"), "3");
   // Classes 9 to 12 complete the new-admission rows of classes 1 to 8.
-  EXPECT_EQ(count("VELKA_NEWADD"), n);
+  EXPECT_EQ(countVelka("VELKA_NEWADD"), n);
   EXPECT_EQ(
       readVelka("Select Sum(C1_B) || '/' || Sum(C11_G) From VELKA_NEWADD"),
       source(
@@ -204,17 +179,17 @@ TEST_P(TableGroups, SchoolDataAgainKeepOneRowPerSchoolAndYearStillToCompile) {
               "Data already exists in database  \r    Do you want to overwrite it ?");
   });
   const QString less = QString::number(kSchools - 1);
-  EXPECT_EQ(count("VELKA_KEYVAR", "Ac_Year = '2010-11'"), less);
-  EXPECT_EQ(count("VELKA_MASTER", "Ac_Year = '2010-11'"), less);
-  EXPECT_EQ(count("VELKA_KEYVAR", "Ac_Year = '2010-11' And CheckBit = 0"), less);
+  EXPECT_EQ(countVelka("VELKA_KEYVAR", "Ac_Year = '2010-11'"), less);
+  EXPECT_EQ(countVelka("VELKA_MASTER", "Ac_Year = '2010-11'"), less);
+  EXPECT_EQ(countVelka("VELKA_KEYVAR", "Ac_Year = '2010-11' And CheckBit = 0"), less);
   // The other year's rows stay as they were.
-  EXPECT_EQ(count("VELKA_KEYVAR", "Ac_Year = '2008-09' And CheckBit = 1"),
+  EXPECT_EQ(countVelka("VELKA_KEYVAR", "Ac_Year = '2008-09' And CheckBit = 1"),
             QString::number(kSchools));
-  EXPECT_EQ(count("VELKA_NEWADD", "Ac_Year = '2010-11'"), QString::number(kSchools));
-  EXPECT_EQ(count("VELKA_NEWADD", "Ac_Year = '2010-11' And C1_B Is Not Null And C12_G Is Not Null"),
+  EXPECT_EQ(countVelka("VELKA_NEWADD", "Ac_Year = '2010-11'"), QString::number(kSchools));
+  EXPECT_EQ(countVelka("VELKA_NEWADD", "Ac_Year = '2010-11' And C1_B Is Not Null And C12_G Is Not Null"),
             QString::number(kSchools));
-  EXPECT_EQ(count("VELKA_POPULATION"), "2");
-  EXPECT_EQ(count("VELKA_TEACHER", "Ac_Year = '2010-11'"),
+  EXPECT_EQ(countVelka("VELKA_POPULATION"), "2");
+  EXPECT_EQ(countVelka("VELKA_TEACHER", "Ac_Year = '2010-11'"),
             QString::number(sourceCount("Tavo2k_Teacher", "2010-11")));
 }
 
@@ -229,10 +204,10 @@ TEST_P(TableGroups, OlderDataFormatMovesSixSchoolTables) {
     EXPECT_TRUE(lines[4].startsWith("12 : Teachers data - "));
     EXPECT_EQ(lines[5], "13 : New Admission data - " + rows(kSchools, kSchools));
   });
-  EXPECT_EQ(count("VELKA_NEWADD", "C1_B Is Not Null And C9_B Is Null"), QString::number(kSchools));
-  EXPECT_EQ(count("VELKA_DROPOUT"), "0");
-  EXPECT_EQ(count("VELKA_POPULATION_BVH"), "0");
-  EXPECT_EQ(count("VELKA_CHECK", "Tbl_Name = 'VELKA_PopDropByAge'"), "0");
+  EXPECT_EQ(countVelka("VELKA_NEWADD", "C1_B Is Not Null And C9_B Is Null"), QString::number(kSchools));
+  EXPECT_EQ(countVelka("VELKA_DROPOUT"), "0");
+  EXPECT_EQ(countVelka("VELKA_POPULATION_BVH"), "0");
+  EXPECT_EQ(countVelka("VELKA_CHECK", "Tbl_Name = 'VELKA_PopDropByAge'"), "0");
 }
 
 // Fault mended: a later table reporting under the same status name as a
@@ -310,10 +285,10 @@ TEST_P(TableGroups, AnotherDistrictLeavesTheFirstOnesRowsAlone) {
   });
   EXPECT_EQ(listVelka(eastvale), before);
   EXPECT_EQ(listVelka(villages), beforeVillages);
-  EXPECT_EQ(count("VELKA_KEYVAR", "DistCd = '2303' And Substr(SchCd, 1, 4) = '2303'"), "8");
+  EXPECT_EQ(countVelka("VELKA_KEYVAR", "DistCd = '2303' And Substr(SchCd, 1, 4) = '2303'"), "8");
   EXPECT_EQ(listVelka("Select DistCd From VELKA_POPULATION Order By DistCd"),
             (QStringList{"2301", "2303"}));
-  EXPECT_EQ(count("VELKA_NEWADD", "Substr(SchCd, 1, 4) = '2301' And C9_B Is Not Null"),
+  EXPECT_EQ(countVelka("VELKA_NEWADD", "Substr(SchCd, 1, 4) = '2301' And C9_B Is Not Null"),
             QString::number(kSchools));
 }
 
@@ -331,7 +306,7 @@ TEST_P(TableGroups, PopulationCommandReportsTheRowsOfItsOwnSource) {
   const QString p = QString::number(kPopulationRows);
   EXPECT_EQ(statusRows("2010-11", {"VELKA_POPULATION"}),
             QStringList{"VELKA_POPULATION/0/" + p + "/" + p});
-  EXPECT_EQ(count("VELKA_POPULATION_All", "Substr(BVHCode, 1, 4) = '2301'"), p);
+  EXPECT_EQ(countVelka("VELKA_POPULATION_All", "Substr(BVHCode, 1, 4) = '2301'"), p);
 }
 
 // ---- Older-format school data (years up to 2008-09) -------------------
@@ -476,7 +451,7 @@ TEST_P(TableGroups, OlderYearMovesEveryOlderFormatTableInEitherFormat) {
           QString(table) == "VELKA_ENRMEDINSTR"
               ? QString::number(sourceCount("Tavo2K_EnrMedium", year))
               : n;
-      EXPECT_EQ(count(table, "Ac_Year = '2007-08' And Substr(SchCd, 1, 4) = '2301'"),
+      EXPECT_EQ(countVelka(table, "Ac_Year = '2007-08' And Substr(SchCd, 1, 4) = '2301'"),
                 rowsOfTheYear)
           << table;
     }
@@ -492,8 +467,8 @@ TEST_P(TableGroups, OlderYearMovesEveryOlderFormatTableInEitherFormat) {
                               " Where Ac_Year = '2007-08'"))
           << sum.table << " " << sum.velka;
     }
-    EXPECT_EQ(count("VELKA_CHECK", "Status <> 0"), "0");
-    EXPECT_EQ(count("VELKA_TRANSFERLOG", "Status <> 0"), "0");
+    EXPECT_EQ(countVelka("VELKA_CHECK", "Status <> 0"), "0");
+    EXPECT_EQ(countVelka("VELKA_TRANSFERLOG", "Status <> 0"), "0");
   }
 }
 
@@ -506,9 +481,9 @@ TEST_P(TableGroups, OlderYearInTheOlderFormatRunsStagesOneTwoAndFour) {
                            "Enrolment data (Aggregates) - " + rows(kSchools, kSchools),
                            "Examination result data - " + rows(kSchools, kSchools)}));
   });
-  EXPECT_EQ(count("VELKA_ENROLMENT", "C1_SEC Is Not Null And C9_SEC Is Null"),
+  EXPECT_EQ(countVelka("VELKA_ENROLMENT", "C1_SEC Is Not Null And C9_SEC Is Null"),
             QString::number(kSchools));
-  EXPECT_EQ(count("VELKA_EXAMRESULT", "C10_APPB Is Null"), QString::number(kSchools));
+  EXPECT_EQ(countVelka("VELKA_EXAMRESULT", "C10_APPB Is Null"), QString::number(kSchools));
 }
 
 // Fault mended: classes 1 to 8 and 9 to 12 of the enrolment are one unit,
@@ -529,8 +504,8 @@ TEST_P(TableGroups, FailedEnrolmentWritesNeitherItsClasses1To8Nor9To12) {
   EXPECT_EQ(readVelka("Select Status || '/' || Rows_Written From VELKA_CHECK Where Tbl_Name = "
                       "'VELKA_ENROLMENT'"),
             "1/0");
-  EXPECT_EQ(count("VELKA_CHECK", "Tbl_Name = 'VELKA_TOTENROLMENT'"), "0");
-  EXPECT_EQ(count("VELKA_ENROLMENT"), "0");
+  EXPECT_EQ(countVelka("VELKA_CHECK", "Tbl_Name = 'VELKA_TOTENROLMENT'"), "0");
+  EXPECT_EQ(countVelka("VELKA_ENROLMENT"), "0");
   EXPECT_EQ(readVelka("Select Status From VELKA_TRANSFERLOG Where Entity = 2"), "1");
   EXPECT_EQ(readVelka("Select Status || '/' || Message From VELKA_PROCESSLOG"),
             "1/Data transferred with errors");
@@ -569,7 +544,7 @@ const TwinBreak kTwinBreaks[] = {
      nullptr},
 };
 
-class FailingTwin : public EitherVelkaCase<TwinBreak> {};
+class FailingTwin : public EitherVelkaCase<TwinBreak, TableGroupTest> {};
 
 TEST_P(FailingTwin, LeavesTheTableAsItWasBeforeTheRun) {
   const TwinBreak& b = param();
@@ -638,7 +613,7 @@ const Malformed kMalformed[] = {
 };
 #undef FIRST_SCHOOL
 
-class MalformedValue : public EitherVelkaCase<Malformed> {};
+class MalformedValue : public EitherVelkaCase<Malformed, TableGroupTest> {};
 
 TEST_P(MalformedValue, IsRefusedAndTheTableKeptAsItWas) {
   const Malformed& m = param();
@@ -717,11 +692,11 @@ TEST_P(TableGroups, FailureInTheMiddleOfAMediumChainLeavesItsStatusRowFailed) {
     EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"));
   });
   EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = 'VELKA_ENRMEDINSTR'"), "1");
-  EXPECT_EQ(count("VELKA_CHECK", "Status <> 0"), "1");
+  EXPECT_EQ(countVelka("VELKA_CHECK", "Status <> 0"), "1");
   // Classes 1 to 8 of slots 1 and 2 arrived, those of the later slots did
   // not; classes 9 to 12 of every slot did.
-  EXPECT_EQ(count("VELKA_ENRMEDINSTR", "MedSlot > 2 And C1_B Is Not Null"), "0");
-  EXPECT_EQ(count("VELKA_ENRMEDINSTR", "C12_G Is Null"), "0");
+  EXPECT_EQ(countVelka("VELKA_ENRMEDINSTR", "MedSlot > 2 And C1_B Is Not Null"), "0");
+  EXPECT_EQ(countVelka("VELKA_ENRMEDINSTR", "C12_G Is Null"), "0");
 }
 
 // ---- Master code lists -------------------------------------------------
@@ -758,7 +733,7 @@ TEST_P(TableGroups, MasterListsAgainKeepTheStatesCodesAndFlags) {
                          "6/Rain water tank/1", "9/Not given/0"}));
   for (const auto& list : schema::masterLists()) {
     const long long added = QString(list.velka) == "VELKA_WATER" ? 1 : 0;
-    EXPECT_EQ(count(list.velka).toLongLong(),
+    EXPECT_EQ(countVelka(list.velka).toLongLong(),
               source(QString("Select Count(*) From ") + list.tavo).toLongLong() + added)
         << list.velka;
   }
@@ -811,10 +786,10 @@ TEST_P(TableGroups, VillageDataArriveWithListLinesAndStatusRowsOnly) {
                         "'VELKA_VILPPF'"),
               QString("%1/%1").arg(facilities));
   });
-  EXPECT_EQ(count("VELKA_CHECK",
+  EXPECT_EQ(countVelka("VELKA_CHECK",
                   "Tbl_Name Like 'VELKA_VIL%' And Tbl_Name <> 'VELKA_VILLAGE' And Status = 0"),
             "5");
-  EXPECT_EQ(count("VELKA_VILMASTER",
+  EXPECT_EQ(countVelka("VELKA_VILMASTER",
                   "Length(VILCD) = 9 And Substr(VILCD, 1, 4) = '2301' And CHECKBIT = 0"),
             QString::number(kVillages));
   // The recognised institutions are the village's schools.
@@ -859,7 +834,7 @@ const VillageBreak kVillageBreaks[] = {
      {"VELKA_VILHHLD/0", "VELKA_VILINST/0", "VELKA_VILMASTER/0", "VELKA_VILPPF/1"}},
 };
 
-class FailingVillageTable : public EitherVelkaCase<VillageBreak> {};
+class FailingVillageTable : public EitherVelkaCase<VillageBreak, TableGroupTest> {};
 
 TEST_P(FailingVillageTable, EndsTheRoutineAndTheRun) {
   const VillageBreak& b = param();
@@ -884,7 +859,7 @@ TEST_P(FailingVillageTable, EndsTheRoutineAndTheRun) {
       QStringList(b.status.begin(), b.status.end()));
   EXPECT_EQ(readVelka("Select Status || '/' || Remark From VELKA_TRANSFERLOG Where Entity = 3"),
             "1/Transfer terminated due to transfer error");
-  EXPECT_EQ(count("VELKA_PROCESSLOG"), "0");
+  EXPECT_EQ(countVelka("VELKA_PROCESSLOG"), "0");
 }
 
 VELKA_CASES_ON_EITHER_VELKA(FailingVillageTable, kVillageBreaks);
@@ -1015,7 +990,7 @@ TEST_P(PipelineNames, BrokenNameFailsItsTableAlone) {
   if (c.check) {
     EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = ?", {c.check}), "1");
   }
-  EXPECT_EQ(count("VELKA_CHECK", "Status = 1"), c.check ? "1" : "0");
+  EXPECT_EQ(countVelka("VELKA_CHECK", "Status = 1"), c.check ? "1" : "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Velka, PipelineNames, ::testing::ValuesIn(kNameCases),

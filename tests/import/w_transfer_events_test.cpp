@@ -17,9 +17,6 @@ using dataload::w_transfer;
 
 class TransferEvents : public EitherVelka {
  protected:
-  QString count(const QString& table, const QString& where = "1 = 1") {
-    return readVelka("Select Count(*) From " + table + " Where " + where);
-  }
   QStringList processRows() {
     return listVelka("Select Process_Id || '/' || Ac_Year || '/' || Data_Modified From "
                      "VELKA_R_PROCESS Order By Process_Id");
@@ -52,7 +49,7 @@ TEST_P(TransferEvents, TransferEventMovesTheDistrictAndMarksTheYearForCompilatio
     EXPECT_EQ(ui->last().text, "Data transfer completed successfully.");
     EXPECT_EQ(t.lb_yr->items(), QStringList{"2010-11"});
   });
-  EXPECT_EQ(count("VELKA_KEYVAR", "DistCd = '2301' And Ac_Year = '2010-11'"), "20");
+  EXPECT_EQ(countVelka("VELKA_KEYVAR", "DistCd = '2301' And Ac_Year = '2010-11'"), "20");
   EXPECT_EQ(processRows(), (QStringList{"1/2010-11/1", "2/2010-11/1"}));
   EXPECT_EQ(listVelka("Select Entity || '/' || Status From VELKA_TRANSFERLOG Where Turn = 2 "
                       "Order By Entity"),
@@ -241,7 +238,7 @@ TEST_P(SignedOnSource, ConnectEventKeepsTheSignedOnUserAndSaysWhyItCannotSignOnI
     EXPECT_EQ(t.st_mess->text(), "Failed to connect to oracle");
     EXPECT_FALSE(t.cb_create->isEnabled());
   });
-  EXPECT_EQ(count("VELKA_KEYVAR", "DistCd = '2301' And Ac_Year = '2010-11'"),
+  EXPECT_EQ(countVelka("VELKA_KEYVAR", "DistCd = '2301' And Ac_Year = '2010-11'"),
             velkaOnPostgres() ? "20" : "300");
 }
 
@@ -309,15 +306,15 @@ TEST_P(TransferEvents, CheckCompiledCountsTheFlaggedRowsOfTheYear) {
 TEST_P(TransferEvents, DeletionFunctionsRemoveOnlyTheDistrictsYear) {
   openTransfer([&](w_transfer& t) { transfer(t, "2010-11"); });
   runVelka("Insert Into VELKA_KEYVAR (SchCd, Ac_Year, DistCd) Values ('23020100101', '2010-11', '2302')");
-  ASSERT_NE(count("VELKA_VILMASTER", "Substr(VilCd, 1, 4) = '2301'"), "0");
+  ASSERT_NE(countVelka("VELKA_VILMASTER", "Substr(VilCd, 1, 4) = '2301'"), "0");
   for (const char* f : {"f_delete_report", "f_delete_village", "f_delete_district_transfer"})
     EXPECT_EQ(rt::resultInt(rt::app().call(f, {QString("2301"), QString("2010-11")})), 0) << f;
-  EXPECT_EQ(count("VELKA_KEYVAR", "Substr(SchCd, 1, 4) = '2301'"), "0");
-  EXPECT_EQ(count("VELKA_MASTER", "Substr(SchCd, 1, 4) = '2301'"), "0");
-  EXPECT_EQ(count("VELKA_VILMASTER", "Substr(VilCd, 1, 4) = '2301'"), "0");
-  EXPECT_EQ(count("VELKA_KEYVAR", "DistCd = '2302'"), "1");
+  EXPECT_EQ(countVelka("VELKA_KEYVAR", "Substr(SchCd, 1, 4) = '2301'"), "0");
+  EXPECT_EQ(countVelka("VELKA_MASTER", "Substr(SchCd, 1, 4) = '2301'"), "0");
+  EXPECT_EQ(countVelka("VELKA_VILMASTER", "Substr(VilCd, 1, 4) = '2301'"), "0");
+  EXPECT_EQ(countVelka("VELKA_KEYVAR", "DistCd = '2302'"), "1");
   // The transfer's own records stay.
-  EXPECT_NE(count("VELKA_CHECK"), "0");
+  EXPECT_NE(countVelka("VELKA_CHECK"), "0");
 }
 
 VELKA_ON_EITHER_VELKA(TransferEvents);

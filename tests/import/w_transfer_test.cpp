@@ -30,12 +30,7 @@ QString logText(const w_transfer& t) {
   return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
 }
 
-class Transfer : public EitherVelka {
- protected:
-  QString count(const QString& table, const QString& where = "1 = 1") {
-    return readVelka("Select Count(*) From " + table + " Where " + where);
-  }
-};
+class Transfer : public EitherVelka {};
 
 TEST_P(Transfer, SetUpFillsTheWindowFromBothDatabases) {
   openTransfer([&](w_transfer& t) {
@@ -95,19 +90,19 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
         {"VELKA_Municipality", kMunicipalities}, {"VELKA_Constituency", kConstituencies},
         {"VELKA_EduBlock", kEduBlocks}};
     for (const auto& [table, rows] : tables)
-      EXPECT_EQ(count(table), QString::number(rows)) << table;
-    EXPECT_EQ(count("VELKA_SCHOOL", "Substr(SchCd, 1, 4) = '2301' And Length(SchCd) = 11"),
+      EXPECT_EQ(countVelka(table), QString::number(rows)) << table;
+    EXPECT_EQ(countVelka("VELKA_SCHOOL", "Substr(SchCd, 1, 4) = '2301' And Length(SchCd) = 11"),
               QString::number(kSchools));
     EXPECT_EQ(readVelka("Select DistName || '/' || StatName || '/' || InitYear From VELKA_DISTRICT"),
               "EASTVALE/EASTLAND/2008-09");
 
     // One status row per table, all successful, with the source counts:
     // 11 code tables, 7 of the school data and 5 of the village data.
-    EXPECT_EQ(count("VELKA_CHECK", "DistCd = '2301' And Ac_Year = '2010-11' And Status = 0"), "23");
+    EXPECT_EQ(countVelka("VELKA_CHECK", "DistCd = '2301' And Ac_Year = '2010-11' And Status = 0"), "23");
     EXPECT_EQ(readVelka("Select Tavo_Rows || '/' || Rows_Written || '/' || User_Name From VELKA_CHECK "
                         "Where Tbl_Name = 'VELKA_SCHOOL'"),
               QString("%1/%1/%2").arg(kSchools).arg(g().usr_name));
-    EXPECT_EQ(count("VELKA_CHECK", "Tbl_Name = 'VELKA_City'"), "1");
+    EXPECT_EQ(countVelka("VELKA_CHECK", "Tbl_Name = 'VELKA_City'"), "1");
 
     const QStringList lines = t.lb_1->items();
     ASSERT_GE(lines.size(), 11);
@@ -173,12 +168,12 @@ TEST_P(Transfer, AgainReplacesTheDistrictsCodesAndLeavesOtherDistrictsAlone) {
     transfer(t, "2010-11");
     transfer(t, "2010-11", {1, 1});  // overwrite the school data, and transfer
   });
-  EXPECT_EQ(count("VELKA_BLOCK", "Substr(BlkCd, 1, 4) = '2301'"), QString::number(kBlocks));
-  EXPECT_EQ(count("VELKA_BLOCK", "BlkCd = '230301'"), "1");
-  EXPECT_EQ(count("VELKA_SCHOOL"), QString::number(kSchools));
-  EXPECT_EQ(count("VELKA_CHECK", "DistCd = '2301'"), "23");
+  EXPECT_EQ(countVelka("VELKA_BLOCK", "Substr(BlkCd, 1, 4) = '2301'"), QString::number(kBlocks));
+  EXPECT_EQ(countVelka("VELKA_BLOCK", "BlkCd = '230301'"), "1");
+  EXPECT_EQ(countVelka("VELKA_SCHOOL"), QString::number(kSchools));
+  EXPECT_EQ(countVelka("VELKA_CHECK", "DistCd = '2301'"), "23");
   EXPECT_EQ(readVelka("Select Max(Turn) From VELKA_TRANSFERLOG Where Entity = 1"), "2");
-  EXPECT_EQ(count("VELKA_PROCESSLOG"), "2");
+  EXPECT_EQ(countVelka("VELKA_PROCESSLOG"), "2");
 }
 
 struct Breakage {
@@ -276,9 +271,9 @@ TEST_P(Transfer, OlderYearThanTheDistrictsNewestSkipsTheCodeTables) {
     EXPECT_FALSE(t.lb_1->items().contains("\tCodes"));
     EXPECT_EQ(t.lb_yr->items(), (QStringList{"2010-11", "2008-09"}));
   });
-  EXPECT_EQ(count("VELKA_BLOCK"), "0");
-  EXPECT_EQ(count("VELKA_CHECK", "Tbl_Name = 'VELKA_OLD'"), "1");
-  EXPECT_EQ(count("VELKA_TRANSFERLOG", "Entity = 1"), "0");
+  EXPECT_EQ(countVelka("VELKA_BLOCK"), "0");
+  EXPECT_EQ(countVelka("VELKA_CHECK", "Tbl_Name = 'VELKA_OLD'"), "1");
+  EXPECT_EQ(countVelka("VELKA_TRANSFERLOG", "Entity = 1"), "0");
 }
 
 TEST_P(Transfer, NothingHappensWithoutAYearOrAConfirmation) {
@@ -302,8 +297,8 @@ TEST_P(Transfer, NothingHappensWithoutAYearOrAConfirmation) {
     EXPECT_TRUE(t.isfilename.isEmpty());
     EXPECT_EQ(t.lb_1->totalItems(), 0);
   });
-  EXPECT_EQ(count("VELKA_BLOCK"), "0");
-  EXPECT_EQ(count("VELKA_TRANSFERLOG"), "0");
+  EXPECT_EQ(countVelka("VELKA_BLOCK"), "0");
+  EXPECT_EQ(countVelka("VELKA_TRANSFERLOG"), "0");
 }
 
 // Without the count of the district's existing data the operator would not
@@ -316,7 +311,7 @@ TEST_P(Transfer, FailedCountOfExistingDataEndsTheRun) {
     EXPECT_TRUE(ui->last().text.startsWith("Error in counting the data already in the database : "));
     EXPECT_TRUE(t.isfilename.isEmpty());
   });
-  EXPECT_EQ(count("VELKA_BLOCK"), "0");
+  EXPECT_EQ(countVelka("VELKA_BLOCK"), "0");
 }
 
 TEST_P(Transfer, YearAloneDoesNotEnableTransferWithoutTheDistrictCode) {
@@ -347,7 +342,7 @@ TEST_P(Transfer, LaterRunReconnectsTheDistrictsSource) {
     transfer(t, "2010-11", {1, 1});
     EXPECT_NE(g().tran_sorcl->identity(), g().tran_orcl->identity());
   });
-  EXPECT_EQ(count("VELKA_SCHOOL"), QString::number(kSchools));
+  EXPECT_EQ(countVelka("VELKA_SCHOOL"), QString::number(kSchools));
   EXPECT_EQ(readVelka("Select Tavo_Rows From VELKA_CHECK Where Tbl_Name = 'VELKA_SCHOOL'"),
             QString::number(kSchools));
 }
@@ -372,7 +367,7 @@ TEST_P(Transfer, ReconnectingAMissingExportFileNamesItAndCreatesNothing) {
     EXPECT_FALSE(QFile::exists(exportFile()));
   });
   EXPECT_FALSE(QFile::exists(exportFile()));
-  EXPECT_EQ(count("VELKA_BLOCK"), "0");
+  EXPECT_EQ(countVelka("VELKA_BLOCK"), "0");
 }
 
 TEST_P(Transfer, UnwritableStatusAndLogRowsAreReported) {

@@ -64,6 +64,39 @@ ChildRun runSelf(const std::vector<std::string>& args) {
   return run;
 }
 
+std::vector<std::string> childFields(const ChildRun& run, std::size_t fields, std::string& error) {
+  if (!run.error.empty()) return error = run.error, std::vector<std::string>{};
+  const std::string& out = run.out;
+  const std::size_t reason = out.rfind("error\t", 0) == 0 ? 0 : out.find("\nerror\t");
+  if (reason != std::string::npos) {
+    error = out.substr(out.find('\t', reason) + 1);
+    return {};
+  }
+  const std::size_t nl = out.rfind('\n');
+  const std::string last = nl == std::string::npos ? out : out.substr(nl + 1);
+  std::vector<std::string> cells;
+  for (std::size_t at = 0; fields > 0;) {
+    const std::size_t tab = cells.size() + 1 == fields ? std::string::npos : last.find('\t', at);
+    if (tab == std::string::npos) {
+      cells.push_back(last.substr(at));
+      break;
+    }
+    cells.push_back(last.substr(at, tab - at));
+    at = tab + 1;
+  }
+  if (!run.exitedOk || cells.size() != fields) {
+    error = "the child ended without a result (status " + std::to_string(run.status) + ")";
+    return {};
+  }
+  return cells;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 std::string grouped(long long v) {
   const std::string digits = std::to_string(v);
   std::string out;
@@ -125,18 +158,6 @@ bool parseConninfo(const std::string& conninfo, PgTarget& out) {
   }
   PQconninfoFree(opts);
   return true;
-}
-
-std::string dollarPlaceholders(const std::string& sql) {
-  std::string out;
-  int n = 0;
-  bool quoted = false;
-  for (char c : sql) {
-    if (c == '\'') quoted = !quoted;
-    if (c == '?' && !quoted) out += "$" + std::to_string(++n);
-    else out += c;
-  }
-  return out;
 }
 
 void appendCopyRow(std::string& out, sqlite3_stmt* st, int columns) {

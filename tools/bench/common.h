@@ -26,6 +26,17 @@ struct ChildRun {
 // Starts this program again with `args` (args[0] is its name) and waits.
 ChildRun runSelf(const std::vector<std::string>& args);
 
+// A child's result: its last line split at tabs into `fields` fields (the
+// last one takes the rest of the line). Empty, with `error` set, when the
+// child could not be started, printed "error\t" and its reason at the start
+// of a line (the reason runs to the end of the output), or ended without
+// such a result.
+std::vector<std::string> childFields(const ChildRun& run, std::size_t fields, std::string& error);
+
+// The middle one of `v` once sorted (the upper of the two middle ones); 0
+// for none.
+double median(std::vector<double> v);
+
 // 1234567 -> "1,234,567"
 std::string grouped(long long v);
 // 2048 (KiB) -> "2.0 MB"
@@ -57,10 +68,6 @@ struct PgTarget {
   std::string host, port, dbname, user;
 };
 bool parseConninfo(const std::string& conninfo, PgTarget& out);
-
-// `sql` with its `?` placeholders (outside quoted literals) numbered $1, $2 ...
-// as libpq takes them.
-std::string dollarPlaceholders(const std::string& sql);
 
 // The current row of `st` as one line of COPY text (tab-separated, \N for
 // NULL), appended to `out`.

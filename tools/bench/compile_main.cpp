@@ -202,16 +202,8 @@ Outcome spawn(const std::string& what, const std::string& target, int schools) {
   Outcome o;
   const ChildRun run = runSelf({"velka-compile-bench", "--child", what, target, std::to_string(schools)});
   o.peakKiB = run.peakKiB;
-  std::string out = run.out;
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  if (!run.error.empty()) return o.error = run.error, o;
-  if (out.rfind("error\t", 0) == 0) return o.error = out.substr(6), o;
-  const std::size_t t1 = out.find('\t'), t2 = t1 == std::string::npos ? t1 : out.find('\t', t1 + 1);
-  if (!run.exitedOk || t2 == std::string::npos)
-    return o.error = "the child ended without a result (status " + std::to_string(run.status) + ")", o;
-  o.first = out.substr(0, t1);
-  o.second = out.substr(t1 + 1, t2 - t1 - 1);
-  o.third = out.substr(t2 + 1);
+  const std::vector<std::string> f = childFields(run, 3, o.error);
+  if (!f.empty()) o.first = f[0], o.second = f[1], o.third = f[2];
   return o;
 }
 
@@ -223,12 +215,6 @@ struct Row {
   long long rows = 0;
   std::string error;
 };
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 }  // namespace
 }  // namespace velka::bench::compile

@@ -102,19 +102,11 @@ Run measure(const std::string& key, const std::string& source, const std::string
   Run run;
   const ChildRun child = runSelf({"velka-bench", "--child", key, source, dest, std::to_string(rows)});
   run.peakKiB = child.peakKiB;
-  const std::string& out = child.out;
-  const std::size_t t1 = out.find('\t');
-  const std::size_t t2 = t1 == std::string::npos ? t1 : out.find('\t', t1 + 1);
-  if (!child.error.empty()) {
-    run.outcome.error = child.error;
-  } else if (out.rfind("error\t", 0) == 0) {
-    run.outcome.error = out.substr(6);
-  } else if (!child.exitedOk || t2 == std::string::npos) {
-    run.outcome.error = "the child ended without a result (status " + std::to_string(child.status) + ")";
-  } else {
-    run.outcome.rows = std::atoll(out.substr(0, t1).c_str());
-    run.outcome.seconds = std::atof(out.substr(t1 + 1, t2 - t1 - 1).c_str());
-    run.outcome.fingerprint = out.substr(t2 + 1);
+  const std::vector<std::string> f = childFields(child, 3, run.outcome.error);
+  if (!f.empty()) {
+    run.outcome.rows = std::atoll(f[0].c_str());
+    run.outcome.seconds = std::atof(f[1].c_str());
+    run.outcome.fingerprint = f[2];
   }
   return run;
 }
@@ -144,8 +136,7 @@ Summary summarize(const std::vector<Run>& runs) {
     else if (s.fingerprint != r.outcome.fingerprint) s.fingerprint = "differs from run to run";
   }
   if (secs.empty()) return s;
-  std::sort(secs.begin(), secs.end());
-  s.seconds = secs[secs.size() / 2];
+  s.seconds = median(secs);
   s.ok = true;
   return s;
 }

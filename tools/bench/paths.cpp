@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "runtime/db/dialect.h"
 #include "runtime/db/odbc/connection.h"
 #include "runtime/db/transaction.h"
 #include "runtime/pipeline.h"
@@ -200,7 +201,7 @@ struct Source {
 // works on one while the next is being formatted.
 constexpr std::size_t kChunk = 1 << 16;
 
-std::string pgScope() { return dollarPlaceholders(std::string("Delete From ") + kDestTable + " Where " + kScope); }
+std::string pgScope() { return rt::db::dollarPlaceholders(std::string("Delete From ") + kDestTable + " Where " + kScope); }
 
 // BEGIN, the scope's DELETE, COPY fed by `feed` (which calls `put` with the
 // text to send), COMMIT. Returns the rows COPY reported, -1 on failure.

@@ -47,8 +47,7 @@ Outcome generateSource(const std::string& file, long long rows) {
     out.error = "the source holds 1 to " + std::to_string(99 * kPerBlock) + " rows";
     return out;
   }
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);
+  removeDatabaseFile(file);
 
   const double start = now();
   Db d;
@@ -124,6 +123,7 @@ Outcome generateSource(const std::string& file, long long rows) {
   }
   out.rows = rows;
   out.seconds = now() - start;
+  std::error_code ec;
   out.fingerprint = std::to_string(std::filesystem::file_size(file, ec));
   return out;
 }

@@ -345,15 +345,6 @@ bool readsExport(sqlite3* source, const rt::PipelineDef& def) {
   return ok;
 }
 
-rt::db::WriteLayout layoutOf(const rt::PipelineDef& def) {
-  rt::db::WriteLayout w;
-  w.table = def.table.toStdString();
-  for (const QString& c : def.columns) w.columns.push_back(c.toStdString());
-  for (const QString& k : def.key) w.key.push_back(k.toStdString());
-  w.mode = def.mode;
-  return w;
-}
-
 // SQLite: the export attached, one INSERT ... SELECT per table.
 std::string bulkSqlite(Transaction& dst, sqlite3* source, const std::string& exportFile,
                        const std::vector<Start>& starts) {
@@ -389,7 +380,7 @@ std::string bulkSqlite(Transaction& dst, sqlite3* source, const std::string& exp
       why = check(c->execute("Delete From " + def->table.toStdString() + " Where " + def->scope.toStdString(), values),
                   "delete");
     if (!why.empty()) break;
-    const rt::db::WriteLayout w = layoutOf(*def);
+    const rt::db::WriteLayout w = rt::writeLayout(*def);
     std::string sql = "Insert Into " + w.table + " (" + rt::db::nameList(w.columns) + ") " +
                       def->source.toStdString();
     // An upsert after a SELECT needs a WHERE for SQLite to tell the two apart.
@@ -435,7 +426,7 @@ std::string bulkPg(sqlite3* source, const std::vector<Start>& starts) {
     if (!def) return "no pipeline object " + s.pipeline;
     std::string why;
     std::vector<std::string> scope;
-    const rt::db::WriteLayout w = layoutOf(*def);
+    const rt::db::WriteLayout w = rt::writeLayout(*def);
     if (!readsExport(source, *def)) {
       // A selection of the state database itself: one INSERT ... SELECT there.
       if (!def->scope.isEmpty()) {
@@ -443,26 +434,26 @@ std::string bulkPg(sqlite3* source, const std::vector<Start>& starts) {
           std::vector<const char*> p;
           for (std::size_t i = 0; i < s.args.size() && i < static_cast<std::size_t>(def->scopeValues.count('?')); ++i)
             p.push_back(s.args[i].c_str());
-          PGresult* r = PQexecParams(pg.conn, dollarPlaceholders(def->scopeValues.toStdString()).c_str(),
+          PGresult* r = PQexecParams(pg.conn, rt::db::dollarPlaceholders(def->scopeValues.toStdString()).c_str(),
                                      static_cast<int>(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
           if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
             for (int i = 0; i < PQnfields(r); ++i) scope.push_back(PQgetvalue(r, 0, i));
           PQclear(r);
         }
         scope.insert(scope.end(), s.args.begin(), s.args.end());
-        if (!pg.exec(dollarPlaceholders("Delete From " + w.table + " Where " + def->scope.toStdString()), scope))
+        if (!pg.exec(rt::db::dollarPlaceholders("Delete From " + w.table + " Where " + def->scope.toStdString()), scope))
           return pg.error;
       }
       std::string sql = "Insert Into " + w.table + " (" + rt::db::nameList(w.columns) + ") " + def->source.toStdString();
       if (w.mode == rt::db::WriteMode::Upsert) sql += " " + rt::db::conflictClause(w);
       const std::size_t n = std::min<std::size_t>(s.args.size(), def->source.count('?'));
-      if (!pg.exec(dollarPlaceholders(sql), std::vector<std::string>(s.args.begin(), s.args.begin() + n)))
+      if (!pg.exec(rt::db::dollarPlaceholders(sql), std::vector<std::string>(s.args.begin(), s.args.begin() + n)))
         return pg.error;
       continue;
     }
     if (!scopeValues(source, *def, s.args, scope, why)) return why;
     if (!def->scope.isEmpty() &&
-        !pg.exec(dollarPlaceholders("Delete From " + w.table + " Where " + def->scope.toStdString()), scope))
+        !pg.exec(rt::db::dollarPlaceholders("Delete From " + w.table + " Where " + def->scope.toStdString()), scope))
       return pg.error;
     const bool upsert = w.mode == rt::db::WriteMode::Upsert;
     const std::string into = upsert ? "bulk_stage" : w.table;
@@ -602,19 +593,11 @@ Run measure(const std::string& what, const std::string& generated, const std::st
       runSelf({"velka-transfer-bench", "--child", what, generated, work, engine, starts, std::to_string(schools)});
   Run run;
   run.peakKiB = c.peakKiB;
-  const std::size_t t1 = c.out.rfind('\n');
-  const std::string last = t1 == std::string::npos ? c.out : c.out.substr(t1 + 1);
-  std::vector<std::string> cells;
-  std::istringstream in(last);
-  for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
-  if (!c.error.empty()) run.m.error = c.error;
-  else if (!cells.empty() && cells[0] == "error") run.m.error = cells.size() > 1 ? cells[1] : "failed";
-  else if (!c.exitedOk || cells.size() < 2)
-    run.m.error = "the child ended without a result (status " + std::to_string(c.status) + ")";
-  else {
-    run.m.rows = std::atoll(cells[0].c_str());
-    run.m.seconds = std::atof(cells[1].c_str());
-    run.m.fingerprint = cells.size() > 2 ? cells[2] : "";
+  const std::vector<std::string> f = childFields(c, 3, run.m.error);
+  if (!f.empty()) {
+    run.m.rows = std::atoll(f[0].c_str());
+    run.m.seconds = std::atof(f[1].c_str());
+    run.m.fingerprint = f[2];
   }
   return run;
 }
@@ -627,12 +610,6 @@ int usage() {
                "  VELKA_BENCH_PG=<libpq connection string> also measures VELKA on PostgreSQL\n"
                "  --through-driver  the transfer fetches the export through the SQLite ODBC driver\n");
   return 2;
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 int parent(int argc, char** argv) {
