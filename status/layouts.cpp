@@ -39,15 +39,20 @@ struct GroupRow {
 };
 
 struct Heading {
-  const char* text;  // "first/second" stands on two lines
+  const char* text;  // "first\nsecond" stands on two lines
   int width;
 };
 
+// The lists of schools and of transfers are wider than a portrait page:
+// they print across an A4 page.
+enum class Paper { Portrait, Landscape };
+
 struct Layout {
   const char* name;
-  const char* title;  // "first/second" on two lines
+  const char* title;  // "first\nsecond" on two lines
   const char* code;
   Footer footer;
+  Paper paper;
   QString sql;
   int arguments;  // all text
   const char* sort;
@@ -105,13 +110,17 @@ std::vector<ColumnDef> incompleteColumns() {
 
 std::vector<Layout> layouts() {
   const std::vector<Heading> incompleteHeadings = {
-      {"District name", 170}, {"Block name", 170}, {"School code", 110}, {"School name", 277}};
+      {"District name", 260}, {"Block name", 250}, {"School code", 120}, {"School name", 439}};
   const std::vector<GroupRow> incompleteGroups = {
       {{"velka_keyvar_distname"}, {{"velka_keyvar_distname", 0}}},
       {{"velka_block_blkname"}, {{"velka_block_blkname", 1}}, "count(velka_keyvar_schcd)"}};
   const std::vector<Cell> incompleteDetail = {{"velka_keyvar_schcd", 2},
                                               {"velka_keyvar_schname", 3}};
   const std::vector<Label> yearLabel = {{"Academic year", "=year"}};
+  // The block trailer counts the block's schools: the rows come sorted, so
+  // that each block is one group whatever order the engine returns them in.
+  const char* const kIncompleteSort =
+      "velka_keyvar_distname A, velka_block_blkname A, velka_keyvar_schcd A";
 
   const QString checkJoin = QString(" FROM ") + kYear +
                             ", VELKA_CHECK c, VELKA_DISTRICT d WHERE d.DistCd = c.DistCd AND "
@@ -139,8 +148,8 @@ std::vector<Layout> layouts() {
   };
 
   return {
-      {"dw_rpt_miss_tavorecords", "Incomplete records /(TAVO database)", "[ TAVOINCOMPREC ]",
-       Footer::Standard,
+      {"dw_rpt_miss_tavorecords", "Incomplete records \n(TAVO database)", "[ TAVOINCOMPREC ]",
+       Footer::Standard, Paper::Landscape,
        QString("SELECT Tavo2k_District.DistName, Tavo2k_Block.BlkName, m.SchCode AS SchCd, "
                "m.SchName FROM ") +
            kYear +
@@ -150,10 +159,10 @@ std::vector<Layout> layouts() {
            "OR ClRooms = 0 OR Coalesce(TchPosn, 0) + Coalesce(ParaPosn, 0) = 0) UNION SELECT "
            "SchCode FROM Tavo2k_EnrCentXam WHERE Ac_Year = a.TYear AND " +
            enrolmentSum() + " = 0)",
-       1, nullptr, incompleteColumns(), yearLabel, incompleteHeadings, incompleteGroups,
+       1, kIncompleteSort, incompleteColumns(), yearLabel, incompleteHeadings, incompleteGroups,
        incompleteDetail},
-      {"dw_rpt_miss_records", "Incomplete records /(TAVO@S database)", "[VELKAINCOMPREC ]",
-       Footer::Standard,
+      {"dw_rpt_miss_records", "Incomplete records \n(TAVO@S database)", "[VELKAINCOMPREC ]",
+       Footer::Standard, Paper::Landscape,
        QString("SELECT k.DistName, b.BlkName, k.SchCd, k.SchName FROM ") + kYear +
            ", VELKA_KEYVAR k, VELKA_BLOCK b WHERE k.Ac_Year = a.TYear AND b.BlkCd = k.BlkCd "
            "AND k.SchCd IN (SELECT SchCd FROM VELKA_KEYVAR WHERE Ac_Year = a.TYear AND (SchMgt "
@@ -162,9 +171,9 @@ std::vector<Layout> layouts() {
            "a.TYear AND Coalesce(TchPos, 0) + Coalesce(ParaPos, 0) = 0 UNION SELECT SchCd FROM "
            "VELKA_TOTENROLMENT WHERE Ac_Year = a.TYear AND " +
            classTotals() + " = 0)",
-       1, nullptr, incompleteColumns(), yearLabel, incompleteHeadings, incompleteGroups,
+       1, kIncompleteSort, incompleteColumns(), yearLabel, incompleteHeadings, incompleteGroups,
        incompleteDetail},
-      {"dw_rpt_miss_teacher", "Missing records : Teachers", "", Footer::None,
+      {"dw_rpt_miss_teacher", "Missing records : Teachers", "", Footer::None, Paper::Portrait,
        QString("SELECT k.SchCd, Lower(k.SchName), Lower(b.BlkName), Lower(k.DistName) FROM ") +
            kYear +
            ", VELKA_KEYVAR k, VELKA_BLOCK b WHERE k.Ac_Year = a.TYear AND b.BlkCd = k.BlkCd AND "
@@ -178,6 +187,7 @@ std::vector<Layout> layouts() {
        {},
        {{"schcd", 0}, {"schname", 1}, {"blkname", 2}, {"distname", 3}}},
       {"dw_rpt_transfer_status", "Data transfer status", "[ TRNSSTAT ]", Footer::Standard,
+       Paper::Landscape,
        "SELECT c.DistCd, c.Ac_Year, NullIf(Lower(c.User_Name), ''), Substr(Upper(c.Tbl_Name), "
        "7, 35), c.Tavo_Rows, c.Rows_Written, c.Pdate, c.Status, Lower(d.DistName)" +
            checkJoin,
@@ -188,14 +198,14 @@ std::vector<Layout> layouts() {
         when("pdate", "Date", "dd/mm/yy"), number("status", "Status", kStatus),
         text("velka_district_distname", "District name")},
        {{"Academic year", "ac_year"}},
-       {{"District/ code", 60},
-        {"District name", 130},
-        {"User name", 95},
-        {"Table name", 170},
-        {"Rows/ read", 60},
-        {"Rows/written", 60},
-        {"Date/[dd/mm/yy]", 77},
-        {"Status", 75}},
+       {{"District\n code", 60},
+        {"District name", 250},
+        {"User name", 190},
+        {"Table name", 210},
+        {"Rows\n read", 80},
+        {"Rows\nwritten", 80},
+        {"Date\n[dd/mm/yy]", 100},
+        {"Status", 99}},
        {{{"distcd", "velka_district_distname"},
          {{"distcd", 0}, {"velka_district_distname", 1}},
          "count(user_name)"}},
@@ -206,18 +216,19 @@ std::vector<Layout> layouts() {
         {"pdate", 6},
         {"status", 7}}},
       {"dw_rpt_transfer_status_pomrel", "Data transfer status", "[ TRNSSTAT ]", Footer::Paged,
+       Paper::Portrait,
        "SELECT DISTINCT c.DistCd, c.Ac_Year, c.Pdate, Upper(d.DistName)" + checkJoin, 1,
        "distcd A, ac_year D",
        {text("distcd", "District code"), text("ac_year", "Academic year"),
         when("velka_check_pdate", "Date of transfer", "dd-mmmm-yyyy"),
         text("velka_district_distname", "District name")},
        {{"Academic year", "ac_year"}},
-       {{"District/ code", 90}, {"District name", 300}, {"Date of transfer", 200}},
+       {{"District\n code", 90}, {"District name", 300}, {"Date of transfer", 200}},
        {},
        {{"distcd", 0}, {"velka_district_distname", 1}, {"velka_check_pdate", 2}},
        // Districts, however many transfer times each has.
        "Total Districts:", "countDistinct(distcd)"},
-      {"dw_rpt_transferlog", "Transfer Log", "[ TRNSLOG]", Footer::Standard,
+      {"dw_rpt_transferlog", "Transfer Log", "[ TRNSLOG]", Footer::Standard, Paper::Landscape,
        "SELECT " + logColumns +
            " FROM VELKA_TRANSFERLOG l, VELKA_DISTRICT d WHERE d.DistCd = l.DistCd ORDER BY "
            "l.Ac_Year DESC",
@@ -225,19 +236,19 @@ std::vector<Layout> layouts() {
        // The year groups newest first; within a year by district, turn and entity.
        "ac_year D, distcd A, velka_district_distname A, turn A, entity A", logColumnDefs(true),
        {},
-       {{"Academic/Year", 65},
-        {"District/code", 60},
-        {"District name", 120},
-        {"Entity", 80},
-        {"User name", 95},
-        {"Turn", 40},
-        {"Date/[dd/mm/yy]", 65},
-        {"Status", 60},
-        {"Remark", 142}},
+       {{"Academic\nYear", 75},
+        {"District\ncode", 60},
+        {"District name", 230},
+        {"Entity", 95},
+        {"User name", 140},
+        {"Turn", 60},
+        {"Date\n[dd/mm/yy]", 85},
+        {"Status", 70},
+        {"Remark", 254}},
        {{{"ac_year"}, {{"ac_year", 0}}},
         {{"distcd", "velka_district_distname"}, {{"distcd", 1}, {"velka_district_distname", 2}}}},
        logDetail(3)},
-      {"dw_rpt_transferlogbyyr", "Transfer Log", "", Footer::None,
+      {"dw_rpt_transferlogbyyr", "Transfer Log", "", Footer::None, Paper::Landscape,
        "SELECT l.DistCd, d.DistName, l.Entity, l.User_Name, l.Turn, l.Pdate, l.Status, l.Remark "
        "FROM " +
            QString(kYear) +
@@ -245,17 +256,18 @@ std::vector<Layout> layouts() {
            "l.DistCd",
        1, "distcd A, velka_district_distname A, turn A, entity A", logColumnDefs(false),
        yearLabel,
-       {{"District/code", 60},
-        {"District name", 140},
-        {"Entity", 85},
-        {"User name", 100},
-        {"Turn", 40},
-        {"Date/[dd/mm/yy]", 70},
-        {"Status", 65},
-        {"Remark", 167}},
+       {{"District\ncode", 60},
+        {"District name", 240},
+        {"Entity", 100},
+        {"User name", 165},
+        {"Turn", 60},
+        {"Date\n[dd/mm/yy]", 90},
+        {"Status", 75},
+        {"Remark", 279}},
        {{{"distcd", "velka_district_distname"}, {{"distcd", 0}, {"velka_district_distname", 1}}}},
        logDetail(2)},
       {"dw_rpt_import_status", "Data import status", "[ TAVOIMPSTAT ]", Footer::Standard,
+       Paper::Portrait,
        // The district's name comes from its source, through the source's
        // connection: the window passes it as the first argument.
        "SELECT i.Ac_Year, i.Tbl_Name, i.Rows_Written, i.Rows_Absent, "
@@ -264,12 +276,13 @@ std::vector<Layout> layouts() {
        {text("ac_year", "Academic year"), text("tbl_name", "Table name"),
         number("rows_written", "Rows imported"), number("rows_absent", "Rows absent"),
         text("tavo2k_district_distname", "District name")},
-       {{"District name", "tavo2k_district_distname"}, {"Academic Year", "=year"}},
+       {{"District name", "tavo2k_district_distname"}, {"Academic Year", "ac_year"}},
        {{"Table name", 327}, {"Rows imported", 200}, {"Rows absent", 200}},
        {},
        {{"tbl_name", 0}, {"rows_written", 1}, {"rows_absent", 2}},
        "Total", "count(tbl_name)"},
       {"dw_distlist_havingdata", "List of districts having data", "[ DISTLIST ]", Footer::Paged,
+       Paper::Portrait,
        QString("SELECT DISTINCT Substr(k.SchCd, 1, 4) AS Dist_Code, d.DistName, d.StatName "
                "FROM ") +
            kYear +
@@ -330,6 +343,7 @@ Definition build(const Layout& l) {
   for (int i = 0; i < l.arguments; ++i) d.arguments.push_back({i == l.arguments - 1 ? "TYear" : "TArg"});
   d.columns = l.columns;
   d.sort = l.sort ? l.sort : "";
+  if (l.paper == Paper::Landscape) std::swap(d.page.width, d.page.height);
   const std::vector<int> x = edges(l.headings);
   const int width = d.page.width - d.page.left - d.page.right;
 
@@ -337,7 +351,7 @@ Definition build(const Layout& l) {
   title.family = l.titleFamily;
   title.points = 12;
   title.bold = true;
-  const QStringList titleLines = QString(l.title).split('/');
+  const QStringList titleLines = QString(l.title).split('\n');
   int y = 0;
   for (int i = 0; i < titleLines.size(); ++i, y += 22)
     d.header.items.push_back(textItem(QString("title%1_t").arg(i + 1), titleLines[i],
@@ -360,7 +374,7 @@ Definition build(const Layout& l) {
   const int headingTop = y;
   d.header.items.push_back(lineItem({0, headingTop, x.back(), 0}));
   for (size_t i = 0; i < l.headings.size(); ++i) {
-    const QStringList lines = QString(l.headings[i].text).split('/');
+    const QStringList lines = QString(l.headings[i].text).split('\n');
     for (int j = 0; j < lines.size(); ++j)
       d.header.items.push_back(textItem(QString("h%1_%2_t").arg(i + 1).arg(j + 1), lines[j],
                                         {x[i] + 3, headingTop + 2 + 16 * j, x[i + 1] - x[i] - 6, 16},

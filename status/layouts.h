@@ -17,8 +17,9 @@
 // Each layout is one row of a table (layouts.cpp) laid out by one
 // procedure: a title, header labels, column headings in a grid, groups with
 // their counts, the detail, a summary and the footer with the report code.
-// A layout that shows the year has a text item `year`, which the report
-// window sets to the year it retrieved.
+// A layout that shows the year it was asked for has a text item `year`,
+// which the report window sets to the year it retrieved; the import status
+// shows the year of its first row instead (none when it has no rows).
 
 namespace statusview {
 

@@ -89,6 +89,12 @@ std::optional<Definition> findDefinition(const QString& name) {
   return it->second;
 }
 
+QStringList definitionNames() {
+  QStringList names;
+  for (const auto& [name, d] : registry()) names << name;
+  return names;
+}
+
 Definition tabular(const QString& name, const std::vector<ColumnDef>& columns) {
   Definition d;
   d.name = name;

@@ -129,6 +129,8 @@ QString displayText(const ColumnDef& column, const Datum& value);
 // registration of a name replaces the first.
 void registerDefinition(const Definition& d);
 std::optional<Definition> findDefinition(const QString& name);
+// The names registered, in lower case and in order.
+QStringList definitionNames();
 
 // A plain definition for rows of `columns`: the headings in the header and
 // one detail line of columns, with page numbers in the footer (what a report

@@ -277,10 +277,10 @@ struct ReportCase {
 };
 
 const std::vector<ReportCase> kReports = {
-    {"TavoIncomplete", true, "incomplete", {}, "dw_rpt_miss_tavorecords", {1, 2, 3}, false, true,
+    {"TavoIncomplete", true, "incomplete", {}, "dw_rpt_miss_tavorecords", {1, 2, 3}, true, true,
      {"EASTVALE|NORTH|0100002", "EASTVALE|SOUTH|0200003", "EASTVALE|SOUTH|0200004"},
      {"1", "2"}},
-    {"VelkaIncomplete", false, "incomplete", {}, "dw_rpt_miss_records", {1, 2, 3}, false, true,
+    {"VelkaIncomplete", false, "incomplete", {}, "dw_rpt_miss_records", {1, 2, 3}, true, true,
      {"EASTVALE|NORTH|23010100002", "EASTVALE|SOUTH|23010200003", "EASTVALE|SOUTH|23010200004"},
      {"1", "2"}},
     {"TransferStatusDetailed", false, "status", {1}, "dw_rpt_transfer_status", {1, 3, 4, 6, 8}, false, false,
@@ -351,6 +351,50 @@ TEST_P(StatusReports, EachReportShowsItsRowsAndTotals) {
   }
 }
 
+TEST_P(StatusReports, EachBlockIsOneGroupWhateverOrderTheRowsComeIn) {
+  // A further incomplete school of North, stored after South's: the rows
+  // come with the blocks interleaved.
+  auto s = source();
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->execute("Insert Into Tavo2k_Master (SchCode, Ac_Year, SchName, SchCat, SchMgt, "
+                       "RurUrb, ClRooms, TchPosn, ParaPosn) Values ('0100006', '2010-11', "
+                       "'Late', 1, 1, 9, 4, 2, 0)"),
+            0)
+      << s->SQLErrText.toStdString();
+  ASSERT_EQ(s->execute("Insert Into Tavo2k_EnrCentXam (SchCode, Ac_Year, C1GB) Values "
+                       "('0100006', '2010-11', 3)"),
+            0);
+  ASSERT_EQ(s->commit(), 0);
+  runVelka("Insert Into VELKA_KEYVAR (SchCd, Ac_Year, DistName, BlkCd, SchName, SchCat, SchMgt, "
+           "RurUrb) Values ('23010100006', '2010-11', 'EASTVALE', '230101', 'Late', 1, 1, 9)");
+  struct Case {
+    const char* name;
+    bool tavo;
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {"Tavo", true,
+       {"EASTVALE|NORTH|0100002", "EASTVALE|NORTH|0100006", "EASTVALE|SOUTH|0200003",
+        "EASTVALE|SOUTH|0200004"}},
+      {"Velka", false,
+       {"EASTVALE|NORTH|23010100002", "EASTVALE|NORTH|23010100006", "EASTVALE|SOUTH|23010200003",
+        "EASTVALE|SOUTH|23010200004"}},
+  };
+  w_missreport* m = openSelector();
+  ASSERT_TRUE(m);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE((c.tavo ? m->rb_tavo : m->rb_velka)->press());
+    ASSERT_TRUE(m->rb_incomplete->press());
+    m->ddlb_yr->setText("2010-11");
+    w_report* r = show(*m);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(rows(*r, {1, 2, 3}), c.rows);
+    EXPECT_EQ(texts(*r, "total"), (QStringList{"2", "2"}));
+    r->closeWindow();
+  }
+}
+
 TEST_P(StatusReports, TheImportStatusIsRebuiltInOneUnitOfWork) {
   runVelka("Insert Into VELKA_IMPORTSTATUS Values ('2010-11', 'EARLIER', 9, 9)");
   runVelka("Insert Into VELKA_IMPORTSTATUS Values ('2009-10', 'KEPT', 1, 1)");
@@ -367,8 +411,21 @@ TEST_P(StatusReports, TheImportStatusIsRebuiltInOneUnitOfWork) {
   EXPECT_EQ(shown, (QStringList{"DISTRICT|1|0|EASTVALE", "KEYVAR|6|0|EASTVALE",
                                 "MASTER|5|1|EASTVALE"}));
   EXPECT_EQ(texts(*r, "total"), QStringList{"3"});
+  EXPECT_EQ(texts(*r, "ac_year"), QStringList{"2010-11"});
   EXPECT_EQ(listVelka("Select Tbl_Name From VELKA_IMPORTSTATUS Where Ac_Year = '2009-10'"),
             QStringList{"KEPT"});
+  r->closeWindow();
+
+  // A year the district transferred nothing of: no rows, and the header's
+  // year, the first row's, is empty as the district name is.
+  m->ddlb_yr->setText("2008-09");
+  r = show(*m);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(ui->boxes.empty()) << ui->last().text.toStdString();
+  EXPECT_EQ(r->dw_1->rowCount(), 0);
+  EXPECT_EQ(texts(*r, "ac_year"), QStringList{""});
+  EXPECT_EQ(texts(*r, "tavo2k_district_distname"), QStringList{""});
+  EXPECT_EQ(texts(*r, "total"), QStringList{"0"});
   r->closeWindow();
 
   // A source whose district table holds no district: the message, no report,
