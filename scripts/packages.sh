@@ -21,8 +21,18 @@ velka_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Builds the targets named (all of them when none is) in
+# ${VELKA_BUILD_DIR:-build}. With VELKA_DRY_RUN=1 the build directory is
+# configured and the targets are listed ("build targets: ..."), but nothing
+# is built.
 velka_build() {
   local dir="${VELKA_BUILD_DIR:-build}"
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${VELKA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-  cmake --build "$dir" -j"${VELKA_JOBS:-$(nproc)}"
+  if [ "${VELKA_DRY_RUN:-}" = 1 ]; then
+    echo "build targets: ${*:-all}"
+    return 0
+  fi
+  local args=(--build "$dir" -j"${VELKA_JOBS:-$(nproc)}")
+  [ $# -gt 0 ] && args+=(--target "$@")
+  cmake "${args[@]}"
 }
