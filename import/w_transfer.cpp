@@ -1,5 +1,9 @@
 #include "import/w_transfer.h"
 
+#include <memory>
+
+#include <QScrollBar>
+
 #include "runtime/app.h"
 #include "runtime/files.h"
 #include "runtime/settings.h"
@@ -23,6 +27,25 @@ rt::StaticText* counter(rt::Window* w, const char* name, const Rect& r) {
   c->setEnabled(false);
   c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return c;
+}
+
+// The list shows each line as it is added, so that a long transfer can be
+// followed; an operator who has scrolled up to read an earlier line is left
+// there until scrolling back to the end.
+void followNewLines(QListWidget* list) {
+  QScrollBar* bar = list->verticalScrollBar();
+  auto atEnd = std::make_shared<bool>(true);
+  auto following = std::make_shared<bool>(false);
+  QObject::connect(bar, &QScrollBar::valueChanged, list, [bar, atEnd, following](int value) {
+    if (!*following) *atEnd = value >= bar->maximum();
+  });
+  QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list,
+                   [list, atEnd, following] {
+                     if (!*atEnd) return;
+                     *following = true;
+                     list->scrollToBottom();
+                     *following = false;
+                   });
 }
 
 void silver(QWidget* w) {
@@ -126,6 +149,7 @@ w_transfer::w_transfer() : rt::Window("w_transfer", rt::WindowKind::Response) {
   gb_1 = new rt::GroupBox(this, "gb_1", "Include these items in transfer", Rect{791, 237, 2259, 229});
   lb_1 = new rt::ListBox(this, "lb_1", Rect{1847, 517, 1198, 1293});
   lb_1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  followNewLines(lb_1);
   p_1 = new rt::Picture(this, "p_1", rt::settings::path("Bitmap"), Rect{0, 1221, 3191, 665});
 
   st_10->setBuddy(ddlb_yr);

@@ -14,7 +14,14 @@ void w_transfer::cb_close_clicked() {
   closeWindow();
 }
 
-void w_transfer::cb_xportdw_clicked() { dw_error->saveAs(logFolder()); }
+void w_transfer::cb_xportdw_clicked() {
+  // A file of headings alone would look like an export of refused rows.
+  if (dw_error->rowCount() == 0) {
+    velka::message("Export errors", "No rows were refused: there is nothing to export.");
+    return;
+  }
+  dw_error->saveAs(logFolder());
+}
 
 void w_transfer::cb_viewlog_clicked() { rt::app().open("w_viewlog", isfilename); }
 

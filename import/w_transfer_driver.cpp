@@ -250,6 +250,8 @@ void w_transfer::cb_create_clicked() {
   log("Data Transfer Over on " + velka::dates::logStamp(QDateTime::currentDateTime()) + by);
   log("");
   closeLog();
+  // The time of the work, not of the operator reading the closing message.
+  showElapsed(clock);
   if (complete && cbx_shutdown->isChecked()) {
     rt::ui().run(rt::settings::value("ShutdownCommand", "systemctl poweroff"));
     closeWindow();
@@ -264,7 +266,6 @@ void w_transfer::cb_create_clicked() {
     velka::message("Transfer data", "Data transfer completed with errors (" + failed +
                                         "). Total Pipelines : " + QString::number(g.pipecounter));
   }
-  showElapsed(clock);
   commonEnd();
 }
 

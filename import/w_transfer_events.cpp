@@ -110,6 +110,9 @@ void w_transfer::ue_transfer() {
   }
   showElapsed(clock);
 
+  // The closing message waits for the last time shown: the time is that of
+  // the work, not of the operator reading the message.
+  QString closing;
   run_.groupIncomplete = false;
   if (wf_transfer_school() == 0) {
     wf_transferlog(2, run_.groupIncomplete ? 1 : 0);
@@ -123,13 +126,12 @@ void w_transfer::ue_transfer() {
       if (run_.complete()) {
         process("Transfer data", 0, "Data transferred sucessfully");
         st_mess->setText("Data transfer completed successfully");
-        velka::message("Transfer data", "Data transfer completed successfully.");
+        closing = "Data transfer completed successfully.";
       } else {
         process("Transfer data", 1, "Data transferred with errors");
         st_mess->setText("Data transfer completed with errors");
-        velka::message("Transfer data", "Data transfer completed with errors (" +
-                                            QString::number(run_.failedTables) +
-                                            " table(s) failed).");
+        closing = "Data transfer completed with errors (" +
+                  QString::number(run_.failedTables) + " table(s) failed).";
       }
     } else {
       wf_transferlog(3, 1);
@@ -154,6 +156,7 @@ void w_transfer::ue_transfer() {
     wf_transferlog(2, 1);
   }
   showElapsed(clock);
+  if (!closing.isEmpty()) velka::message("Transfer data", closing);
 
   end();
   // The year's data changed: both compilations have to run again.

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QThread>
 
 #include "import/w_map.h"
 #include "import/w_viewlog.h"
@@ -254,12 +256,102 @@ TEST_P(Transfer, RefusedRowsCanBeExported) {
     ASSERT_TRUE(t.cb_xportdw->press());
     t.cb_xportdw->press();  // without a file chosen nothing happens
   });
+  EXPECT_EQ(ui->dialogs, (QStringList{"Save Rows As", "Save Rows As"}));
+  EXPECT_EQ(ui->dialogPaths, (QStringList{logFolder(), logFolder()}));
   QFile f(saved);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[0].startsWith("BlkCd\tBlkName\tError"));
   EXPECT_TRUE(lines[1].startsWith("230101\tONE AGAIN\t"));
+}
+
+TEST_P(Transfer, ExportErrorsWithNothingRefusedSaysSoAndWritesNothing) {
+  const QString saved = dir_.path() + "/errors.txt";
+  openTransfer([&](w_transfer& t) {
+    ASSERT_EQ(t.dw_error->rowCount(), 0);
+    ui->files.push_back(saved);
+    ASSERT_TRUE(t.cb_xportdw->press());
+  });
+  EXPECT_TRUE(ui->dialogs.isEmpty()) << ui->dialogs.join(", ").toStdString();
+  EXPECT_FALSE(QFile::exists(saved));
+  ASSERT_FALSE(ui->boxes.empty());
+  EXPECT_EQ(ui->last().title, "VELKA - Export errors");
+  EXPECT_EQ(ui->last().text, "No rows were refused: there is nothing to export.");
+}
+
+// Notes what the time counter shows when the closing message appears, and
+// keeps the message up a while, as an operator reading it does.
+class ReadingUi : public rt::ScriptedUi {
+ public:
+  const rt::StaticText* counter = nullptr;
+  QString shownAtClose;
+  int messageBox(const QString& title, const QString& text, rt::Icon icon, rt::Buttons buttons,
+                 int defaultButton) override {
+    if (counter && text.startsWith("Data transfer completed")) {
+      shownAtClose = counter->text();
+      QThread::msleep(300);
+    }
+    return ScriptedUi::messageBox(title, text, icon, buttons, defaultButton);
+  }
+};
+
+struct DriverCase {
+  const char* name;
+  bool event;  // the driver reached by name (ue_transfer), else the Transfer button
+};
+void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.name; }
+
+using TransferTime = EitherVelkaCase<DriverCase>;
+
+TEST_P(TransferTime, TheTimeShownIsTheWorksBeforeTheClosingMessage) {
+  auto owned = std::make_unique<ReadingUi>();
+  ReadingUi* reading = owned.get();
+  rt::setUi(std::move(owned));
+  ui = reading;
+  QString after;
+  openTransfer([&](w_transfer& t) {
+    reading->counter = t.st_time;
+    if (param().event) {
+      ASSERT_TRUE(t.ddlb_yr->choose("2010-11"));
+      ui->answers = {1};
+      ASSERT_EQ(t.triggerEvent("ue_transfer"), 1);
+    } else {
+      transfer(t, "2010-11");
+    }
+    after = t.st_time->text();
+  });
+  ASSERT_FALSE(reading->shownAtClose.isEmpty()) << ui->texts().join(" / ").toStdString();
+  EXPECT_EQ(after, reading->shownAtClose);
+}
+
+const std::vector<DriverCase> kDrivers = {{"TransferButton", false}, {"TransferEvent", true}};
+VELKA_CASES_ON_EITHER_VELKA(TransferTime, kDrivers);
+
+TEST_P(Transfer, TheProgressListFollowsItsNewestLineUnlessScrolledUp) {
+  openTransfer([&](w_transfer& t) {
+    t.lb_1->resetItems();
+    QScrollBar* bar = t.lb_1->verticalScrollBar();
+    for (int i = 1; i <= 200; ++i) t.lb_1->addItem(QString("line %1").arg(i));
+    rt::processEvents();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // The operator scrolls up to read: new lines leave the view where it is.
+    bar->setValue(bar->maximum() / 2);
+    const int reading = bar->value();
+    t.lb_1->addItem("line 201");
+    rt::processEvents();
+    EXPECT_EQ(bar->value(), reading);
+    // Back at the end, the list follows again.
+    bar->setValue(bar->maximum());
+    t.lb_1->addItem("line 202");
+    rt::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // A transfer empties the list and follows its lines from the top.
+    transfer(t, "2010-11");
+    EXPECT_GT(t.lb_1->totalItems(), 20);
+    EXPECT_EQ(bar->value(), bar->maximum());
+  });
 }
 
 TEST_P(Transfer, OlderYearThanTheDistrictsNewestSkipsTheCodeTables) {

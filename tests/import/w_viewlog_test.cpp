@@ -38,9 +38,9 @@ TEST_F(LogViewer, FileDialogsOpenInTheLogFolder) {
   w_viewlog* v = openViewer("");
   ASSERT_NE(v, nullptr);
   v->closeWindow();
-  openTransfer([&](dataload::w_transfer& t) { ASSERT_TRUE(t.cb_xportdw->press()); });
-  EXPECT_EQ(ui->dialogs, (QStringList{"Select Log File", "Save Rows As"}));
-  EXPECT_EQ(ui->dialogPaths, (QStringList{logFolder(), logFolder()}));
+  // The export of refused rows opens there too (Transfer.RefusedRowsCanBeExported).
+  EXPECT_EQ(ui->dialogs, (QStringList{"Select Log File"}));
+  EXPECT_EQ(ui->dialogPaths, (QStringList{logFolder()}));
 }
 
 }  // namespace
