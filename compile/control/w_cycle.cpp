@@ -35,8 +35,15 @@ w_cycle::w_cycle() : rt::Window("w_cycle", rt::WindowKind::Response) {
 }
 
 void w_cycle::onOpen() {
-  ddlb_pr->selectItem(1);
-  ddlb_upr->selectItem(1);
+  // The cycle the state holds (that of its newest year), so that OK keeps
+  // it unless the operator changes it; the first entries where none is stored.
+  long long pr = 0, upr = 0;
+  if (auto& t = velka::g().tran_orcl)
+    t->selectInto("SELECT PrLimit, UprLimit FROM VELKA_CYCLE WHERE Ac_Year = "
+                  "(SELECT Max(Ac_Year) FROM VELKA_CYCLE)",
+                  {}, {pr, upr});
+  ddlb_pr->selectItem(pr == 5 ? 2 : 1);
+  ddlb_upr->selectItem(upr == 8 ? 2 : 1);
 }
 
 void w_cycle::cb_ok_clicked() {

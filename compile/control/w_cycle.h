@@ -4,6 +4,8 @@
 // last elementary class (7 or 8), in every row of VELKA_CYCLE and
 // VELKA_DISTRICT.
 //
+// It opens on the cycle stored for the state (its newest year's row of
+// VELKA_CYCLE), on Four Year / Seven Year only where none is stored.
 // OK writes both tables in one transaction: a refused update shows the
 // database's reason, changes neither table and leaves the window open.
 // Cancel writes nothing; when the compilation window opened it, that window

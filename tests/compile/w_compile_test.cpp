@@ -369,13 +369,13 @@ TEST_P(Cycle, OkWritesTheChosenCycleIntoEveryRowOfBothTables) {
   ui->onOpen("w_cycle", [&](rt::Window& win) {
     opened = true;
     auto& c = static_cast<w_cycle&>(win);
-    EXPECT_EQ(c.ddlb_pr->text(), "Four Year");
-    EXPECT_EQ(c.ddlb_upr->text(), "Seven Year");
+    EXPECT_EQ(c.ddlb_pr->text(), "Five Year");  // the state's stored cycle
+    EXPECT_EQ(c.ddlb_upr->text(), "Eight Year");
     ui->answers = {2};
     c.cb_ok->press();
     EXPECT_FALSE(c.isClosing());  // No: nothing written, the window stays
     EXPECT_EQ(limits(), (QStringList{"5|8", "5|0", "5|8", "6|8"}));
-    EXPECT_TRUE(c.ddlb_pr->choose("Five Year"));
+    EXPECT_TRUE(c.ddlb_upr->choose("Seven Year"));
     ui->answers = {1};
     c.cb_ok->press();
   });
@@ -384,6 +384,43 @@ TEST_P(Cycle, OkWritesTheChosenCycleIntoEveryRowOfBothTables) {
   EXPECT_EQ(ui->texts()[0], "There exists inconsistent values for Education cycle");
   EXPECT_EQ(ui->titles()[1], "R -  - State Education cycle");
   EXPECT_EQ(limits(), (QStringList{"5|7", "5|7"}));
+}
+
+TEST_P(Cycle, OpensOnTheCycleStoredForTheState) {
+  if (!ready()) return;
+  struct Case {
+    const char* name;
+    std::vector<const char*> sql;
+    const char* primary;
+    const char* elementary;
+  };
+  const Case cases[] = {
+      {"Stored", {}, "Five Year", "Eight Year"},
+      {"StoredShort", {"UPDATE VELKA_CYCLE SET PrLimit = 4, UprLimit = 7"}, "Four Year",
+       "Seven Year"},
+      // The newest year's cycle is the state's.
+      {"NewestYear", {"UPDATE VELKA_CYCLE SET PrLimit = 4, UprLimit = 7 WHERE Ac_Year = '2007-08'"},
+       "Five Year", "Eight Year"},
+      {"OlderYear", {"UPDATE VELKA_CYCLE SET PrLimit = 4, UprLimit = 7 WHERE Ac_Year <> '2007-08'"},
+       "Four Year", "Seven Year"},
+      {"OneLimitEmpty", {"UPDATE VELKA_CYCLE SET UprLimit = NULL"}, "Five Year", "Seven Year"},
+      {"NoneStored", {"DELETE FROM VELKA_CYCLE"}, "Four Year", "Seven Year"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("UPDATE VELKA_CYCLE SET PrLimit = 5, UprLimit = 8");  // both years, as set up
+    for (const char* sql : c.sql) exec(sql);
+    QString primary, elementary;
+    ui->onOpen("w_cycle", [&](rt::Window& win) {
+      auto& w = static_cast<w_cycle&>(win);
+      primary = w.ddlb_pr->text();
+      elementary = w.ddlb_upr->text();
+      w.cb_cancel->press();
+    });
+    ASSERT_EQ(rt::app().open("w_cycle"), 1);
+    EXPECT_EQ(primary, c.primary);
+    EXPECT_EQ(elementary, c.elementary);
+  }
 }
 
 TEST_P(Cycle, CancelClosesTheCompilationWindowBeforeAnyRun) {
