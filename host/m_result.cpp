@@ -84,7 +84,7 @@ std::vector<rt::MenuItemDef> outputItems() {
          if (rt::ReportDataWindow* dw = report(m)) dw->openReportFile();
        }},
       {"m_-3", "m_output", "-", "", 0, {}},
-      {"m_setup", "m_output", "Printer &Setup...", "Sets up the printer...", 0,
+      {"m_setup", "m_output", "Printer Se&tup...", "Sets up the printer...", 0,
        [](rt::Menu&) { rt::ui().printerSetup(); }},
       {"m_-4", "m_output", "-", "", 0, {}},
       {"m_close", "m_output", "&Close\tAlt+X", "Returns to the previous screen...", 600,

@@ -5,12 +5,15 @@
 // retrieve paths; and the output menu m_report_sel on a window built from
 // the same template.
 #include <QFile>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <poppler-document.h>
 #include <poppler-page.h>
 
 #include "compile/library.h"
+#include "compile/viewer/m_report_sel.h"
 #include "compile/viewer/w_reporter.h"
 #include "host/m_result.h"
 #include "runtime/app.h"
@@ -341,6 +344,34 @@ TEST_F(ViewerOnSQLite, OutputMenuActsOnTheOpenReportWindowOnly) {
   EXPECT_FALSE(rt::app().isOpen("w_host2"));
   EXPECT_TRUE(rt::app().isOpen("w_report"));
   m2.release();  // owned by the closed window
+}
+
+// Alt and a letter reaches one item of each list: no two items of a list
+// share their accelerator.
+TEST(OutputMenus, EachItemOfAListHasAnAcceleratorOfItsOwn) {
+  const std::vector<std::pair<const char*, std::function<rt::Menu*()>>> menus = {
+      {"m_result", [] { return host::m_result(nullptr); }},
+      {"m_resultdbinfo", [] { return host::m_resultdbinfo(nullptr); }},
+      {"m_report_sel", [] { return rollup::m_report_sel(nullptr); }},
+  };
+  for (const auto& [name, make] : menus) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<rt::Menu> m(make());
+    std::vector<QList<QAction*>> lists = {m->actions()};
+    for (QAction* a : m->findChildren<QAction*>())
+      if (a->menu()) lists.push_back(a->menu()->actions());
+    for (const QList<QAction*>& list : lists) {
+      std::map<QChar, QString> taken;
+      for (QAction* a : list) {
+        const QString text = a->text().section('\t', 0, 0);
+        const qsizetype at = text.indexOf(QRegularExpression("&[^&]"));
+        if (at < 0) continue;
+        const QChar key = text[at + 1].toLower();
+        EXPECT_FALSE(taken.count(key)) << text.toStdString() << " and " << taken[key].toStdString();
+        taken[key] = text;
+      }
+    }
+  }
 }
 
 }  // namespace
