@@ -3,8 +3,8 @@
 // through tran_orcl, one per table its transfer status lists: the rows
 // written and the rows of the source that did not arrive. It does not
 // commit: the caller commits the rebuild as one unit of work.
-// 0 done; 1 the source's district table cannot be read (or holds no
-// district); 2 the source's school master table cannot be read; -1 the
+// 0 done; 1 the source's district table cannot be read, or holds no
+// district with a code (a source the district match has not seen); 2 the source's school master table cannot be read; -1 the
 // VELKA side failed (tran_orcl says why).
 #include "host/services.h"
 

@@ -229,6 +229,28 @@ void w_missreport::cb_show_clicked() {
   cb_show->setEnabled(true);
 }
 
+namespace {
+
+// Why the source's district table gives no district code to rebuild the
+// import status with (" : " and the reason), or "" when it does.
+QString districtFault() {
+  rt::db::Transaction* sorcl = velka::g().tran_sorcl.get();
+  if (!sorcl || !sorcl->isConnected()) return " : the source is not connected.";
+  long long rows = 0;
+  QString code;
+  if (sorcl->selectInto("Select Count(*), Max(DistCd) From Tavo2k_District", {}, {rows, code}) != 0)
+    return " : " + sorcl->SQLErrText;
+  if (rows == 0) return " : the source holds no district.";
+  if (rows > 1) return " : the source holds more than one district.";
+  // A source gets its district's code from the district match.
+  if (code.trimmed().isEmpty())
+    return " : the source's district has no code yet. Run the district match on it first "
+           "(Data - Transfer data from TAVO; a source user through \"from Oracle\").";
+  return "";
+}
+
+}  // namespace
+
 void w_missreport::rebuildImportStatus(const QString& year) {
   rt::db::Transaction& orcl = *velka::g().tran_orcl;
   st_mess->setText("Checking the TAVO database for import status...");
@@ -252,7 +274,7 @@ void w_missreport::rebuildImportStatus(const QString& year) {
   const QString reason = orcl.SQLErrText;
   orcl.rollback();
   if (rc == 1)
-    velka::message("Check import status", "Error in TAVO district table");
+    velka::message("Check import status", "Error in TAVO district table" + districtFault());
   else if (rc == 0 || rc == -1)
     velka::message("Check import status", "The import status could not be written : " + reason);
   else

@@ -428,24 +428,41 @@ TEST_P(StatusReports, TheImportStatusIsRebuiltInOneUnitOfWork) {
   EXPECT_EQ(texts(*r, "total"), QStringList{"0"});
   r->closeWindow();
 
-  // A source whose district table holds no district: the message, no report,
-  // and the year's rows as they were.
-  auto s = source();
-  ASSERT_EQ(s->execute("Delete From Tavo2k_District"), 0);
-  ASSERT_EQ(s->commit(), 0);
-  ui->boxes.clear();
-  EXPECT_TRUE(m->cb_show->press());
-  rt::processEvents();
-  ASSERT_EQ(ui->boxes.size(), 1u);
-  EXPECT_EQ(ui->last().title, "VELKA - Check import status");
-  EXPECT_EQ(ui->last().text, "Error in TAVO district table");
-  EXPECT_FALSE(rt::app().isOpen("w_report"));
-  QStringList kept =
-      listVelka("Select Tbl_Name From VELKA_IMPORTSTATUS Where Ac_Year = '2010-11'");
-  kept.sort();
-  EXPECT_EQ(kept, (QStringList{"DISTRICT", "KEYVAR", "MASTER"}));
-  EXPECT_TRUE(m->cb_show->isEnabled());
-  EXPECT_TRUE(m->cb_close->isEnabled());
+  // A source whose district table gives no code: the message says why, no
+  // report opens, and the year's rows stay as they were.
+  m->ddlb_yr->setText("2010-11");
+  struct Fault {
+    const char* name;
+    const char* sql;
+    const char* text;
+  };
+  const Fault faults[] = {
+      {"NotMatchedYet", "Update Tavo2k_District Set DistCd = Null",
+       "Error in TAVO district table : the source's district has no code yet. Run the district "
+       "match on it first (Data - Transfer data from TAVO; a source user through \"from "
+       "Oracle\")."},
+      {"NoDistrict", "Delete From Tavo2k_District",
+       "Error in TAVO district table : the source holds no district."},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    auto s = source();
+    ASSERT_EQ(s->execute(f.sql), 0);
+    ASSERT_EQ(s->commit(), 0);
+    ui->boxes.clear();
+    EXPECT_TRUE(m->cb_show->press());
+    rt::processEvents();
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->last().title, "VELKA - Check import status");
+    EXPECT_EQ(ui->last().text, f.text);
+    EXPECT_FALSE(rt::app().isOpen("w_report"));
+    QStringList kept =
+        listVelka("Select Tbl_Name From VELKA_IMPORTSTATUS Where Ac_Year = '2010-11'");
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{"DISTRICT", "KEYVAR", "MASTER"}));
+    EXPECT_TRUE(m->cb_show->isEnabled());
+    EXPECT_TRUE(m->cb_close->isEnabled());
+  }
 }
 
 TEST_P(StatusReports, AFailedRetrieveSaysWhy) {

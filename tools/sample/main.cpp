@@ -2,7 +2,12 @@
 //
 //   velka-sample velka (--file <path> | --pg <conninfo>) [--missing]
 //   velka-sample tavo  (--file <path> | --pg <conninfo>) [--district NAME --state NAME]
-//                      [--schools N] [--seed S] [--missing]
+//                      [--schools N] [--seed S] [--matched] [--missing]
+//
+// A district's export comes without its VELKA district code, which the
+// district match writes into it. A source user on the server is one the
+// state office holds: with --matched (always with --pg) the source is made
+// with the code the sample state's list gives the district.
 //
 // With --missing an existing database is only completed: the VELKA tables,
 // columns and checks it lacks are added (its lists are kept), and an export
@@ -28,7 +33,10 @@ int main(int argc, char** argv) {
   QCommandLineOption schools("schools", "Schools of the export.", "n", "300");
   QCommandLineOption seed("seed", "Seed of the generated values.", "n", "1");
   QCommandLineOption missing("missing", "Only complete what an existing database lacks.");
-  cli.addOptions({file, pg, state, district, schools, seed, missing});
+  QCommandLineOption matched("matched",
+                             "A source user on the server: the district's code as the district "
+                             "match writes it (always with --pg).");
+  cli.addOptions({file, pg, state, district, schools, seed, matched, missing});
   cli.process(app);
 
   const QStringList args = cli.positionalArguments();
@@ -36,6 +44,17 @@ int main(int argc, char** argv) {
       (cli.isSet(file) == cli.isSet(pg))) {
     std::fprintf(stderr, "%s\n", qPrintable(cli.helpText()));
     return 2;
+  }
+
+  QString code;
+  if (args[0] == "tavo" && (cli.isSet(matched) || cli.isSet(pg))) {
+    for (const velka::sample::District& d : velka::sample::districts())
+      if (d.name.compare(cli.value(district).trimmed(), Qt::CaseInsensitive) == 0) code = d.code;
+    if (code.isEmpty() && cli.isSet(matched)) {
+      std::fprintf(stderr, "velka-sample: the sample state has no district %s: its code is not known\n",
+                   qPrintable(cli.value(district)));
+      return 2;
+    }
   }
 
   rt::db::Transaction t;
@@ -86,6 +105,7 @@ int main(int argc, char** argv) {
     o.state = cli.value(state);
     o.schools = cli.value(schools).toInt();
     o.seed = cli.value(seed).toUInt();
+    o.code = code;
     rc = velka::sample::writeTavo(t, o);
   }
   if (rc != 0) {

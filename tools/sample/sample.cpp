@@ -541,7 +541,7 @@ int writeTavo(Transaction& t, const TavoOptions& o) {
   for (const schema::Table* table : schema::tables(schema::Db::Tavo))
     b.run("Delete From " + table->name);
   b.run("Insert Into Tavo2k_District (DistCd, DistName, StName) Values (?, ?, ?)",
-        {rt::db::Value(), o.district, o.state});
+        {o.code.isEmpty() ? rt::db::Value() : rt::db::Value(o.code), o.district, o.state});
   if (b.end() != 0) return -1;
 
   const Layout l(o.schools);

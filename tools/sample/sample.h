@@ -36,6 +36,9 @@ int ensureSamplePassword(rt::db::Transaction& t);
 
 struct TavoOptions {
   QString district = "EASTVALE";  // as the export names it
+  // The district's VELKA code, as the district match writes it; empty: none
+  // yet, as a district's own export comes.
+  QString code;
   QString state = "EASTLAND";
   int schools = 300;
   unsigned seed = 1;
