@@ -259,15 +259,7 @@ class TavoLists : public MasterFixture {
 TEST_P(TavoLists, NextTakesTheValueStillBeingTyped) {
   w_masteritems_tavo* w = openOnSource();
   ASSERT_TRUE(w);
-  rt::dw::DataWindow& dw = *w->dw_initial;
-  // Making the cell current opens its editor, as a click would.
-  dw.setRow(2);
-  dw.setColumn("Item_Name");
-  QLineEdit* typing = nullptr;
-  for (QLineEdit* e : dw.findChildren<QLineEdit*>())
-    if (e->isVisible()) typing = e;
-  ASSERT_TRUE(typing);
-  typing->setText("Typed, not left");
+  ASSERT_TRUE(typeWithoutLeaving(*w->dw_initial, 2, "Item_Name", "Typed, not left"));
   ui->answers = {1, 1};
   ASSERT_TRUE(w->cb_next->press());
   EXPECT_EQ(ui->titles(), (QStringList{"Master Item Verification", "VELKA - "}));

@@ -472,15 +472,7 @@ TEST_P(MasterItems, TheCloseQuestionSavesOnYes) {
 TEST_P(MasterItems, TheCloseQuestionCountsTheValueStillBeingTyped) {
   w_masteritems* w = open(11);
   ASSERT_TRUE(w);
-  rt::dw::DataWindow& dw = *w->dw_initial;
-  // Making the cell current opens its editor, as a click would.
-  dw.setRow(2);
-  dw.setColumn("Item_Name");
-  QLineEdit* typing = nullptr;
-  for (QLineEdit* e : dw.findChildren<QLineEdit*>())
-    if (e->isVisible()) typing = e;
-  ASSERT_TRUE(typing);
-  typing->setText("Primary and upper primary");
+  ASSERT_TRUE(typeWithoutLeaving(*w->dw_initial, 2, "Item_Name", "Primary and upper primary"));
   ui->answers = {1, 1};
   EXPECT_TRUE(w->requestClose());
   EXPECT_EQ(ui->titles(), (QStringList{"T A V O 2 0 0 1 - Codification", "VELKA - "}));
