@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "runtime/app.h"
+#include "runtime/window.h"
 #include "shared/master_catalogue.h"
 
 namespace host {
@@ -30,8 +31,10 @@ w_frame::w_frame() {
   addEntry(compile, "&Education cycle...", "w_cycle");
 
   QMenu* masters = menuBar()->addMenu("&Masters");
-  for (const velka::MasterListDef& list : velka::masterCatalogue())
-    addEntry(masters, list.ddlbText, "w_masteritems", list.itemCode);
+  for (const velka::MasterListDef& list : velka::masterCatalogue()) {
+    QAction* a = addEntry(masters, list.ddlbText, "w_masteritems", list.itemCode);
+    a->setObjectName("m_w_masteritems_" + QString::number(list.itemCode));
+  }
 
   QMenu* reports = menuBar()->addMenu("&Reports");
   addEntry(reports, "&Compilation status...", "w_reporter", 100);
@@ -48,16 +51,25 @@ w_frame::~w_frame() {
   if (rt::app().frame == this) rt::app().frame = nullptr;
 }
 
-void w_frame::addEntry(QMenu* menu, const QString& text, const QString& window, double number) {
+QAction* w_frame::addEntry(QMenu* menu, const QString& text, const QString& window, double number) {
   QAction* a = menu->addAction(text);
   a->setObjectName("m_" + window);
   a->setEnabled(rt::app().hasWindow(window));
   connect(a, &QAction::triggered, this, [window, number] {
-    if (number >= 0)
+    // A window already open on another list is switched to the one the
+    // entry names, not only brought to the front.
+    rt::Window* open = number >= 0 ? rt::app().window(window) : nullptr;
+    if (open && open->hasFunction("wf_chooselist")) {
+      open->callFunction("wf_chooselist", {static_cast<long long>(number)});
+      open->raise();
+      open->activateWindow();
+    } else if (number >= 0) {
       rt::app().open(window, number);
-    else
+    } else {
       rt::app().open(window);
+    }
   });
+  return a;
 }
 
 }  // namespace host

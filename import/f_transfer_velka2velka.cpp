@@ -119,7 +119,7 @@ int f_transfer_velka2velka(w_transfer& w, const QString& t_year, const QString& 
   // aside, still connected, and given back afterwards however the steps
   // end: its password is not kept, so it could not be connected again.
   struct KeepSource {
-    std::unique_ptr<rt::db::Transaction> district = std::move(velka::g().tran_sorcl);
+    std::shared_ptr<rt::db::Transaction> district = std::move(velka::g().tran_sorcl);
     ~KeepSource() {
       velka::dropSourceTransaction();
       velka::g().tran_sorcl = std::move(district);

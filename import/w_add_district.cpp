@@ -4,6 +4,7 @@
 #include "runtime/settings.h"
 #include "shared/globals.h"
 #include "shared/messages.h"
+#include "shared/row_total.h"
 
 namespace dataload {
 
@@ -59,9 +60,7 @@ w_add_district::w_add_district() : rt::Window("w_add_district", rt::WindowKind::
   cb_save->onClicked([this] { cb_save_clicked(); });
   cb_addphase->onClicked([this] { cb_addphase_clicked(); });
   cb_close->onClicked([this] { cb_close_clicked(); });
-  dw_initial->onRetrieveEnd([this](int) {
-    st_reccnt->setText("Total : " + QString::number(dw_initial->rowCount()));
-  });
+  dw_initial->onRetrieveEnd([this](int) { st_reccnt->setText(velka::totalText(*dw_initial)); });
 }
 
 void w_add_district::onOpen() {
@@ -169,7 +168,7 @@ void w_add_district::ue_save() {
 void w_add_district::cb_save_clicked() {
   dw_initial->acceptText();
   triggerEvent("Ue_Save");
-  st_reccnt->setText("Total : " + QString::number(dw_initial->rowCount()));
+  st_reccnt->setText(velka::totalText(*dw_initial));
 }
 
 void w_add_district::cb_addphase_clicked() {

@@ -212,7 +212,7 @@ void w_map::cb_save_clicked() {
 }
 
 void w_map::cb_back_clicked() {
-  if (velka::g().tran_sorcl) velka::g().tran_sorcl->disconnect();
+  velka::disconnectSource();
   closeWindow();
 }
 

@@ -10,7 +10,7 @@ namespace dataload {
 
 void w_transfer::cb_close_clicked() {
   if (velka::question("Transfer data", "Are you sure to exit ?", 2) != 1) return;
-  if (velka::g().tran_sorcl) velka::g().tran_sorcl->disconnect();
+  velka::disconnectSource();
   closeWindow();
 }
 

@@ -54,7 +54,10 @@ w_user::w_user() : rt::Window("w_user", rt::WindowKind::Response) {
   declareEvent("ue_postopen", [this] { ue_postopen(); });
   ddlb_user->onSelectionChanged(
       [this](int index) { velka::g().guser = ddlb_user->itemText(index); });
-  sle_pass->onModified([this] { cb_ok->setEnabled(true); });
+  // OK follows the password as it is typed (or emptied), not only when the
+  // entry is left.
+  connect(sle_pass, &QLineEdit::textChanged, this,
+          [this](const QString& text) { cb_ok->setEnabled(!text.isEmpty()); });
   cb_ok->onClicked([this] { cb_ok_clicked(); });
   cb_cancel->onClicked([this] { cb_cancel_clicked(); });
 }
@@ -112,8 +115,15 @@ void w_user::cb_ok_clicked() {
     const double next = a.message().DoubleParm;
     if (next == 1)
       a.open("w_map");
-    else if (next == 2)
+    else if (next == 2) {
+      // An open list window keeps the district it was opened on: it makes
+      // way (its close question first) for the district signed on now.
+      if (rt::Window* lists = a.window("w_masteritems_tavo"); lists && !lists->requestClose()) {
+        closeWindow();
+        return;
+      }
       a.open("w_masteritems_tavo", 11.0);
+    }
   }
   closeWindow();
 }

@@ -4,8 +4,10 @@
 // users, connects tran_sorcl as the chosen one with the password typed,
 // rebuilds the district list in that source, then opens the window its
 // opener asked for by the open parameter (1 the district match, 2 the
-// TAVO-side master lists with 11; none while the report selector or the
-// host's refresh window is open) and closes.
+// TAVO-side master lists with 11, closing first a list window still open
+// on the district signed on before; none while the report selector or the
+// host's refresh window is open) and closes. OK is enabled while the
+// password entry holds text.
 //
 // The password serves that one connection: it is neither kept (gpass is not
 // written, the connection object forgets it once connected), logged nor

@@ -13,6 +13,7 @@
 #include "runtime/units.h"
 #include "shared/globals.h"
 #include "shared/messages.h"
+#include "shared/row_total.h"
 
 namespace mastercodes {
 
@@ -35,14 +36,32 @@ bool reserved(const MasterListDef& list, long long code) {
   return std::find(list.reserved.begin(), list.reserved.end(), code) != list.reserved.end();
 }
 
-// "Where key <> ? And key <> ?" over the reserved codes, with their values.
-QString outsideReserved(const MasterListDef& list, std::vector<Value>& values) {
+// "Where column <> ? And column <> ?" over the reserved codes, with their
+// values.
+QString outsideReserved(const MasterListDef& list, const QString& column,
+                        std::vector<Value>& values) {
   QStringList terms;
   for (int code : list.reserved) {
-    terms << QString(list.key) + " <> ?";
+    terms << column + " <> ?";
     values.emplace_back(code);
   }
   return terms.isEmpty() ? QString() : " Where " + terms.join(" And ");
+}
+
+// The highest code in `column` of `table` outside the list's reserved codes
+// (0 when there is none); false with `error` when the query was refused.
+bool highestCode(Transaction& t, const MasterListDef& list, const QString& table,
+                 const QString& column, long long& highest, QString& error) {
+  std::vector<Value> values;
+  const QString sql = "Select Coalesce(Max(" + column + "), 0) From " + table +
+                      outsideReserved(list, column, values);
+  Value stored;
+  if (t.selectInto(sql, values, {stored}) != 0) {
+    error = t.SQLErrText.isEmpty() ? QString("the highest code could not be read") : t.SQLErrText;
+    return false;
+  }
+  highest = stored.isNull() ? 0 : stored.toInt();
+  return true;
 }
 
 // "c1 = ? Or c2 = ?" over the columns that hold the list's codes.
@@ -60,15 +79,19 @@ QString usedBy(const velka::CodeUse& use, long long code, std::vector<Value>& va
 std::optional<long long> nextCode(Transaction& t, const MasterListDef& list, MasterSideKind side,
                                   long long highestShown, QString& error) {
   error.clear();
-  std::vector<Value> values;
-  const QString sql = "Select Coalesce(Max(" + QString(list.key) + "), 0) From " +
-                      velka::sideOf(list, side).table + outsideReserved(list, values);
-  Value stored;
-  if (t.selectInto(sql, values, {stored}) != 0) {
-    error = t.SQLErrText.isEmpty() ? QString("the highest code could not be read") : t.SQLErrText;
-    return std::nullopt;
+  const velka::MasterSide& s = velka::sideOf(list, side);
+  // A code that school data of any year still carries keeps its meaning
+  // there, also after its list row was deleted (a delete detaches one year
+  // only): a new item is never given it.
+  std::vector<std::pair<QString, QString>> holders = {{s.table, list.key}};
+  for (const velka::CodeColumn& c : s.use.columns) holders.emplace_back(s.use.table, c.column);
+  long long highest = highestShown;
+  for (const auto& [table, column] : holders) {
+    long long found = 0;
+    if (!highestCode(t, list, table, column, found, error)) return std::nullopt;
+    highest = std::max(highest, found);
   }
-  long long next = std::max(stored.isNull() ? 0 : stored.toInt(), highestShown) + 1;
+  long long next = highest + 1;
   auto never = [&](long long c) {
     return reserved(list, c) ||
            std::find(list.skipped.begin(), list.skipped.end(), c) != list.skipped.end();
@@ -114,9 +137,35 @@ MasterListWindow::MasterListWindow(const QString& className, MasterSideKind side
     });
 }
 
-Transaction* MasterListWindow::transactionOf(MasterSideKind side) {
-  auto& g = velka::g();
-  return side == MasterSideKind::Velka ? g.tran_orcl.get() : g.tran_sorcl.get();
+MasterListWindow::~MasterListWindow() {
+  // The list controls go after this window's share of the source.
+  unbindLists();
+}
+
+Transaction* MasterListWindow::transactionOf(MasterSideKind side) const {
+  return side == MasterSideKind::Velka ? velka::g().tran_orcl.get() : source_.get();
+}
+
+void MasterListWindow::keepSource() { source_ = velka::g().tran_sorcl; }
+
+void MasterListWindow::unbindLists() {
+  for (rt::dw::DataWindow* dw : findChildren<rt::dw::DataWindow*>()) dw->setTransObject(nullptr);
+}
+
+void MasterListWindow::onClose() {
+  unbindLists();
+  source_.reset();
+}
+
+bool MasterListWindow::sideConnected() const {
+  const Transaction* t = transaction();
+  return t && t->isConnected();
+}
+
+QString MasterListWindow::notConnected() const {
+  return side_ == MasterSideKind::Velka
+             ? QString("not connected to the database")
+             : QString("the district's source this list was read from is no longer connected");
 }
 
 rt::Rect MasterListWindow::at(int x, int y, int w, int h) const {
@@ -150,7 +199,7 @@ void MasterListWindow::watchList(rt::dw::DataWindow* dw, rt::StaticText* count) 
     return 0;
   });
   dw->onRetrieveEnd([this, dw, count](int) {
-    count->setText("Total : " + QString::number(dw->rowCount()));
+    count->setText(velka::totalText(*dw));
     if (dw->rowCount() > 0) {
       cb_save->setEnabled(true);
       wf_setmenu(1);
@@ -204,9 +253,9 @@ void MasterListWindow::ue_add() {
     const Value v = dw_initial->getItem(r, kCode);
     if (!v.isNull() && !reserved(*l, v.toInt())) shown = std::max(shown, v.toInt());
   }
-  QString error = "not connected";
+  QString error = notConnected();
   std::optional<long long> next;
-  if (t && t->isConnected()) next = nextCode(*t, *l, side_, shown, error);
+  if (sideConnected()) next = nextCode(*t, *l, side_, shown, error);
   if (!next && !error.isEmpty())
     velka::message("", "Error in finding the next code : " + error);
   else if (!next)
@@ -266,7 +315,6 @@ bool MasterListWindow::rowsComplete() {
 
 MasterListWindow::SaveOutcome MasterListWindow::ue_save() {
   if (velka::question("", "Are you sure to save changes ", 2) != 1) return SaveOutcome::Declined;
-  Transaction* t = transaction();
   if (!list() || dw_initial->dataObject().isEmpty()) return SaveOutcome::Declined;
   if (dw_initial->acceptText() != 1) return SaveOutcome::Refused;
 
@@ -291,8 +339,8 @@ MasterListWindow::SaveOutcome MasterListWindow::ue_save() {
   }
 
   QString why;
-  if (!t || !t->isConnected()) {
-    why = "not connected to the database";
+  if (!sideConnected()) {
+    why = notConnected();
   } else {
     dw_initial->updateAndCommit(&why);
   }
@@ -304,6 +352,7 @@ MasterListWindow::SaveOutcome MasterListWindow::ue_save() {
   }
   data_modified = false;
   proposals_.clear();
+  st_reccnt->setText(velka::totalText(*dw_initial));
   ue_add();
   return SaveOutcome::Saved;
 }
@@ -363,13 +412,26 @@ void MasterListWindow::ue_print() {
 void MasterListWindow::cb_save_clicked() {
   if (dw_initial->acceptText() != 1) return;
   triggerEvent("Ue_Save");
-  st_reccnt->setText("Total : " + QString::number(dw_initial->rowCount()));
+  st_reccnt->setText(velka::totalText(*dw_initial));
+}
+
+bool MasterListWindow::takeTypedValue() {
+  // The value still being typed counts as entered: the operator would lose
+  // it otherwise. A value the list refuses keeps the window on that cell.
+  return dw_initial->acceptText() == 1;
+}
+
+bool MasterListWindow::leaveList(const QString& title) {
+  if (!takeTypedValue()) return false;
+  if (!hasUnsavedRows()) return true;
+  const int answer = rt::messageBox(title, "The changes of this list are not saved. Do you want to save them ?",
+                                    rt::Icon::Question, rt::Buttons::YesNoCancel, 1);
+  if (answer == 3) return false;
+  return answer != 1 || ue_save() == SaveOutcome::Saved;
 }
 
 bool MasterListWindow::onCloseQuery() {
-  // The value still being typed counts as entered: the operator would lose
-  // it otherwise. A value the list refuses keeps the window on that cell.
-  if (dw_initial->acceptText() != 1) return false;
+  if (!takeTypedValue()) return false;
   if (!data_modified) return true;
   const int answer = rt::messageBox("T A V O 2 0 0 1 - Codification",
                                     "Data has been modified. Do you want to save it ?",
@@ -454,8 +516,10 @@ void MasterListWindow::ue_del() {
     if (yes("Master Items", "Are you sure to delete " + name)) dropRow(row);
     return finish();
   }
-  if (!t || !t->isConnected()) {
-    rt::messageBox("Master Items", name + " not Deleted.\rNot connected to the database.");
+  if (!sideConnected()) {
+    QString why = notConnected();
+    why[0] = why[0].toUpper();
+    rt::messageBox("Master Items", name + " not Deleted.\r" + why + ".");
     return finish();
   }
   // The database knows the row by the code it was read with.

@@ -17,10 +17,17 @@
 //           the list's "not recorded" code). A failed count, detach, delete
 //           or commit leaves everything as it was, the row included.
 //
-// The next code is one more than the highest code stored or in the list
-// (reserved codes left out), stepping over every code the list reserves.
+// The next code is one more than the highest code stored, in the list or
+// still carried by the side's school data of any year (reserved codes left
+// out), stepping over every code the list reserves.
+//
+// The TAVO side works on the source connection that was current when the
+// window opened, which the window keeps for as long as it is open: another
+// district signed on elsewhere meanwhile is not this window's. When that
+// connection has gone, every write says so and writes nothing.
 
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QMdiArea>
@@ -87,12 +94,29 @@ class MasterListWindow : public rt::Window {
 
  protected:
   MasterListWindow(const QString& className, velka::MasterSideKind side);
+  ~MasterListWindow() override;
   // The item code of the list on show.
   virtual int itemCode() const = 0;
   // The transaction of a side: VELKA's (tran_orcl) or the TAVO source's
-  // (tran_sorcl); transaction() is the window's own side's.
-  static rt::db::Transaction* transactionOf(velka::MasterSideKind side);
+  // the window keeps (keepSource()); transaction() is the window's own
+  // side's.
+  rt::db::Transaction* transactionOf(velka::MasterSideKind side) const;
   rt::db::Transaction* transaction() const { return transactionOf(side_); }
+  // Takes a share of the source connection now in tran_sorcl as the
+  // window's TAVO side.
+  void keepSource();
+  // Whether the window's own side is connected, and the reason to show
+  // when it is not.
+  bool sideConnected() const;
+  QString notConnected() const;
+  // Takes over the value still being typed into dw_initial; false when the
+  // list refuses it (the cell keeps the focus).
+  bool takeTypedValue();
+  // Before another list is shown: the value being typed is taken over, and
+  // changes not saved are saved (Yes), dropped (No) or kept with the list on
+  // show (Cancel) as the operator answers the question titled `title`.
+  // False keeps the list on show.
+  bool leaveList(const QString& title);
   // The frame's menu height in pixels.
   int menuHeight() const { return menu_ ? menu_->sizeHint().height() : 0; }
   // A control's designed place in the client area, below the menu.
@@ -107,6 +131,7 @@ class MasterListWindow : public rt::Window {
   // Forgets the rows the window appended (a new list is on show).
   void forgetProposals() { proposals_.clear(); }
   bool onCloseQuery() override;
+  void onClose() override;
   void resizeEvent(QResizeEvent* e) override;
 
  private:
@@ -120,8 +145,12 @@ class MasterListWindow : public rt::Window {
   std::optional<QString> detachYear(const velka::CodeUse& use);
   // Checks the rows to be written; false after saying what is missing.
   bool rowsComplete();
+  // Binds no list control to a transaction any more.
+  void unbindLists();
 
   velka::MasterSideKind side_;
+  // The window's share of its source connection (TAVO side only).
+  std::shared_ptr<rt::db::Transaction> source_;
   rt::Menu* menu_ = nullptr;
   // Rows appended by ue_add, with the code the window proposed.
   std::map<int, rt::db::Value> proposals_;

@@ -24,6 +24,9 @@ w_masteritems::w_masteritems() : MasterListWindow("w_masteritems", velka::Master
 
   watchList(dw_initial, st_reccnt);
   declareEvent("ue_dwassign", [this] { ue_dwassign(); });
+  declareFunction("wf_chooselist", [this](const std::vector<rt::Arg>& a) -> rt::Arg {
+    return static_cast<long long>(wf_chooselist(static_cast<int>(rt::argInt(a, 0))));
+  });
   cb_save->onClicked([this] { cb_save_clicked(); });
 }
 
@@ -37,6 +40,16 @@ void w_masteritems::ue_dwassign() {
   assignList(dw_initial, velka::MasterSideKind::Velka);
   triggerEvent("Ue_Add");
   setTitle(QString("Add / Modify / Delete ") + (l ? l->title : ""));
+}
+
+bool w_masteritems::wf_chooselist(int itemCode) {
+  if (itemCode == iopt_no) return true;
+  if (!leaveList("Master Items")) return false;
+  // What was not saved is gone with the list it belonged to.
+  data_modified = false;
+  rt::app().message().DoubleParm = itemCode;
+  triggerEvent("Ue_PostOpen");
+  return true;
 }
 
 }  // namespace mastercodes

@@ -57,13 +57,11 @@ w_masteritems_tavo::w_masteritems_tavo()
   cb_save->onClicked([this] { cb_save_clicked(); });
 }
 
-bool w_masteritems_tavo::sourceConnected() const {
-  return transaction() && transaction()->isConnected();
-}
-
 void w_masteritems_tavo::onOpen() {
   rt::app().call("f_center_screen", {static_cast<rt::Window*>(this)});
-  if (!sourceConnected())
+  // The district signed on now is this window's for as long as it is open.
+  keepSource();
+  if (!sideConnected())
     velka::message("Master Item Verification",
                    "The TAVO source is not connected: the district lists are shown empty.");
   iiddlbitemno = 1;
@@ -81,7 +79,7 @@ void w_masteritems_tavo::ddlb_items_selectionchanged() {
 
 void w_masteritems_tavo::ue_dwassign() {
   const velka::MasterListDef* l = list();
-  if (sourceConnected()) {
+  if (sideConnected()) {
     assignList(dw_initial, MasterSideKind::Tavo);
   } else if (l) {
     dw_initial->setDataObject(l->tavo.object);
@@ -92,14 +90,7 @@ void w_masteritems_tavo::ue_dwassign() {
 }
 
 void w_masteritems_tavo::step(int by) {
-  if (hasUnsavedRows()) {
-    const int answer =
-        rt::messageBox("Master Item Verification",
-                       "The changes of this list are not saved. Do you want to save them ?",
-                       rt::Icon::Question, rt::Buttons::YesNoCancel, 1);
-    if (answer == 3) return;
-    if (answer == 1 && ue_save() != SaveOutcome::Saved) return;
-  }
+  if (!leaveList("Master Item Verification")) return;
   const int count = static_cast<int>(velka::masterCatalogue().size());
   iiddlbitemno = by < 0 ? (iiddlbitemno <= 1 ? count : iiddlbitemno - 1)
                         : (iiddlbitemno >= count ? 1 : iiddlbitemno + 1);

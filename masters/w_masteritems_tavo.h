@@ -1,12 +1,13 @@
 #pragma once
 // w_masteritems_tavo, "Master Item Verification": a TAVO master code list
-// of the connected source (tran_sorcl) on the left, maintained as in
-// w_masteritems (master_list.h), beside the same list of VELKA on the
-// right, shown for comparison only. Previous and Next step through the
-// thirteen lists of the catalogue and wrap around; with changes of the
-// TAVO list not saved, the window asks first (Yes saves, No drops them,
-// Cancel stays). Without a source connection it says so and shows the TAVO
-// lists empty.
+// of the source connected when it opens (tran_sorcl, kept by the window
+// while it is open) on the left, maintained as in w_masteritems
+// (master_list.h), beside the same list of VELKA on the right, shown for
+// comparison only. Previous and Next step through the thirteen lists of the
+// catalogue and wrap around; the value still being typed is taken over
+// first, and with changes of the TAVO list not saved, the window asks (Yes
+// saves, No drops them, Cancel stays). Without a source connection it says
+// so and shows the TAVO lists empty.
 
 #include "masters/master_list.h"
 
@@ -41,7 +42,6 @@ class w_masteritems_tavo : public MasterListWindow {
   int itemCode() const override { return ilitemno; }
 
  private:
-  bool sourceConnected() const;
   // Moves to the neighbouring list (-1 or 1), asking first about unsaved
   // changes of the TAVO list.
   void step(int by);

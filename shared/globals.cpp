@@ -1,5 +1,7 @@
 #include "shared/globals.h"
 
+#include <utility>
+
 namespace velka {
 
 Globals& g() {
@@ -29,20 +31,51 @@ bool sourceLoginConnected(const QString& user) {
 
 rt::db::Transaction& newSourceTransaction() {
   dropSourceTransaction();
-  g().tran_sorcl = std::make_unique<rt::db::Transaction>();
+  g().tran_sorcl = std::make_shared<rt::db::Transaction>();
   return *g().tran_sorcl;
 }
 
 void dropSourceTransaction() {
   auto& t = g().tran_sorcl;
-  if (t && t->isConnected()) t->disconnect();
+  if (t && t.use_count() == 1 && t->isConnected()) t->disconnect();
   t.reset();
 }
 
+void disconnectSource() {
+  auto& t = g().tran_sorcl;
+  if (!t) return;
+  if (t.use_count() == 1) {
+    if (t->isConnected()) t->disconnect();
+    return;
+  }
+  auto fresh = std::make_shared<rt::db::Transaction>();
+  fresh->DBMS = t->DBMS;
+  fresh->ServerName = t->ServerName;
+  fresh->LogID = t->LogID;
+  fresh->LogPass = t->LogPass;
+  fresh->UserID = t->UserID;
+  fresh->Database = t->Database;
+  fresh->DBParm = t->DBParm;
+  fresh->AutoCommit = t->AutoCommit;
+  t = std::move(fresh);
+}
+
+void releaseSource(std::shared_ptr<rt::db::Transaction>& mine) {
+  if (mine && g().tran_sorcl == mine) dropSourceTransaction();
+  if (mine && mine.use_count() == 1 && mine->isConnected()) mine->disconnect();
+  mine.reset();
+}
+
+CurrentSource::CurrentSource(std::shared_ptr<rt::db::Transaction> source)
+    : kept_(std::exchange(g().tran_sorcl, std::move(source))) {}
+
+CurrentSource::~CurrentSource() {
+  dropSourceTransaction();
+  g().tran_sorcl = std::move(kept_);
+}
+
 QString missingConnection(Needs needs) {
-  const auto ready = [](const std::unique_ptr<rt::db::Transaction>& t) {
-    return t && t->isConnected();
-  };
+  const auto ready = [](const auto& t) { return t && t->isConnected(); };
   if (!ready(g().tran_orcl)) return "The VELKA database is not connected.";
   if (needs == Needs::VelkaAndSource && !ready(g().tran_sorcl))
     return "No district source is connected. Open this window through the district match "

@@ -19,7 +19,10 @@ struct Globals {
   QString usr_name, usr_pass;         // VELKA login
   QString cnt_string;                 // server alias / data-source name of connect strings
   std::unique_ptr<rt::db::Transaction> tran_orcl;   // VELKA database, connected by the host
-  std::unique_ptr<rt::db::Transaction> tran_sorcl;  // source, connected by the windows
+  // The source, connected by the windows. A window that shows or writes a
+  // source's data keeps a share of the object it read from: replacing or
+  // dropping tran_sorcl never ends a connection an open window still holds.
+  std::shared_ptr<rt::db::Transaction> tran_sorcl;
   long pipecounter = 0;               // running pipeline number of a transfer
   long totpipe = 0;                   // planned pipelines of a transfer
   bool newdcf = false;                // newer data-capture format
@@ -49,10 +52,35 @@ bool isServerLoginOf(const rt::db::Transaction& t, const QString& user);
 bool sourceLoginConnected(const QString& user);
 
 // Puts a new, unconnected transaction object into tran_sorcl. The object it
-// held is disconnected and freed first, so replacing never leaks a session.
+// held is let go first (dropSourceTransaction), so replacing never leaks a
+// session.
 rt::db::Transaction& newSourceTransaction();
-// Disconnects and frees tran_sorcl (it then holds no object).
+// Lets go of tran_sorcl (it then holds no object). Its connection ends with
+// the last holder: at once when no open window keeps a share of it, else
+// when the last such window lets go.
 void dropSourceTransaction();
+// Ends the source connection of tran_sorcl, which keeps an unconnected
+// object with the same profile. A connection an open window still holds is
+// left to that window: tran_sorcl gets a new object instead.
+void disconnectSource();
+// Lets go of a window's share `mine` of a source connection, and of
+// tran_sorcl too when it still holds the same object; the connection ends
+// when nobody else holds it.
+void releaseSource(std::shared_ptr<rt::db::Transaction>& mine);
+
+// Makes `source` tran_sorcl while the object lives, so that what runs (or
+// opens) meanwhile works on that source; then drops what tran_sorcl holds
+// by then and puts back what it held before.
+class CurrentSource {
+ public:
+  explicit CurrentSource(std::shared_ptr<rt::db::Transaction> source);
+  ~CurrentSource();
+  CurrentSource(const CurrentSource&) = delete;
+  CurrentSource& operator=(const CurrentSource&) = delete;
+
+ private:
+  std::shared_ptr<rt::db::Transaction> kept_;
+};
 
 // What a window needs connected before it may open.
 enum class Needs { Velka, VelkaAndSource };

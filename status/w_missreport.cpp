@@ -91,8 +91,9 @@ void w_missreport::onOpen() {
 }
 
 void w_missreport::onClose() {
-  // The source connection was made for this window.
-  velka::dropSourceTransaction();
+  // The source connection was made for this window; one another window
+  // signed on since is not.
+  velka::releaseSource(source_);
 }
 
 void w_missreport::yearState() {
@@ -104,9 +105,12 @@ void w_missreport::yearState() {
 void w_missreport::ue_postopen() {
   auto& g = velka::g();
   rt::setPointer(rt::Pointer::HourGlass);
-  // Only a connection the dialog makes now serves this window.
+  // Only a connection the dialog makes now serves this window: it keeps
+  // that one, whoever signs on elsewhere later.
+  velka::releaseSource(source_);
   velka::dropSourceTransaction();
   rt::app().open("w_user");
+  source_ = g.tran_sorcl;
   st_mess->setText("Connecting to TAVO database...");
   if (!velka::sourceLoginConnected(g.guser)) {
     // Cancelled, or the dialog could not connect (it said why): nothing to use.
@@ -128,8 +132,7 @@ void w_missreport::ue_postopen() {
 }
 
 bool w_missreport::loadYears(bool tavo, bool quietWhenEmpty) {
-  auto& g = velka::g();
-  rt::db::Transaction* t = tavo ? g.tran_sorcl.get() : g.tran_orcl.get();
+  rt::db::Transaction* t = tavo ? source_.get() : velka::g().tran_orcl.get();
   const QString side = tavo ? "TAVO " : "";
   ddlb_yr->resetItems();
   if (!t || !t->isConnected()) {
@@ -210,6 +213,8 @@ void w_missreport::cb_show_clicked() {
   cb_close->setEnabled(false);
   cb_show->setEnabled(false);
   if (rb_tavo->isChecked()) {
+    // The district's reports read the source this window signed on to.
+    velka::CurrentSource district(source_);
     if (rb_incomplete->isChecked())
       openReport(1, year);
     else if (rb_status->isChecked())

@@ -9,17 +9,22 @@
 //
 // Opening signs on to a district source through w_user. The TAVO option is
 // enabled only when that dialog left tran_sorcl connected as the chosen
-// user; the selector uses that connection (a cancel connects nothing) and
-// disconnects it when it closes, however it is closed.
+// user; the selector keeps that connection as its own (a cancel connects
+// nothing), its TAVO reports read it even when another district has signed
+// on elsewhere since, and it lets go of it when it closes, however it is
+// closed (the connection ends unless an open report still shows its data).
 //
 // The import-status rebuild replaces the year's VELKA_IMPORTSTATUS rows in
 // one unit of work on tran_orcl: the delete and f_importstatus's rows are
 // committed together when f_importstatus succeeded, and rolled back
 // otherwise, so a failed rebuild leaves the year's rows as they were.
 
+#include <memory>
+
 #include <QButtonGroup>
 
 #include "runtime/controls.h"
+#include "runtime/db/transaction.h"
 #include "runtime/window.h"
 
 namespace statusview {
@@ -68,6 +73,8 @@ class w_missreport : public rt::Window {
 
   QButtonGroup* databases_;
   QButtonGroup* reports_;
+  // The source connection the sign-on of this window made.
+  std::shared_ptr<rt::db::Transaction> source_;
 };
 
 }  // namespace statusview

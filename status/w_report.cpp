@@ -22,10 +22,24 @@ w_report::w_report() : velka::ReportViewer("w_report") {
   saveFilter_ = "Result (*.PSR),*.PSR";
 }
 
+w_report::~w_report() {
+  // dw_1 goes after this window's share of the source.
+  dw_1->setTransObject(nullptr);
+}
+
 void w_report::onOpen() {
   year_ = velka::trimBlanks(rt::app().message().StringParm);
+  // The district's reports read the source current as they open, for as
+  // long as they are open.
+  const int number = static_cast<int>(rt::app().message().DoubleParm);
+  if (number == 1 || number == 2) source_ = velka::g().tran_sorcl;
   postEvent("Ue_PostOpen");
   velka::ReportViewer::onOpen();
+}
+
+void w_report::onClose() {
+  dw_1->setTransObject(nullptr);
+  source_.reset();
 }
 
 void w_report::ue_view_report() {
@@ -42,13 +56,13 @@ void w_report::ue_view_report() {
     case 1:
       // The district's own tables, read where they are.
       layout = "dw_rpt_miss_tavorecords";
-      tran = g.tran_sorcl.get();
+      tran = source_.get();
       break;
     case 2: {
       layout = "dw_rpt_import_status";
       QString district;
-      if (g.tran_sorcl && g.tran_sorcl->isConnected())
-        g.tran_sorcl->selectInto("Select DistName From Tavo2k_District", {}, {district});
+      if (source_ && source_->isConnected())
+        source_->selectInto("Select DistName From Tavo2k_District", {}, {district});
       args = {district, year_};
       break;
     }

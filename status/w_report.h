@@ -6,8 +6,8 @@
 // other window. ue_view_report shows the number's layout in print preview
 // at 100 %:
 //   1 dw_rpt_miss_tavorecords, through the district's source connection
-//     tran_sorcl; 2 dw_rpt_import_status (the district's name read through
-//     tran_sorcl); 3 dw_rpt_miss_records; 4 dw_rpt_transfer_status or, when
+//     (tran_sorcl as the window opens, kept while it is open); 2
+//     dw_rpt_import_status (the district's name read through that source); 3 dw_rpt_miss_records; 4 dw_rpt_transfer_status or, when
 //     the operator does not ask for the details, ..._pomrel; 5
 //     dw_rpt_transferlog (every year); 6 dw_rpt_transferlogbyyr;
 //     9 dw_distlist_havingdata. Any other number leaves the sheet empty.
@@ -15,6 +15,9 @@
 // shown without one. Its report file is saved under "Save Report in PSR
 // format".
 
+#include <memory>
+
+#include "runtime/db/transaction.h"
 #include "shared/report_viewer.h"
 
 namespace statusview {
@@ -23,15 +26,19 @@ class w_report : public velka::ReportViewer {
   Q_OBJECT
  public:
   w_report();
+  ~w_report() override;
   void ue_view_report() override;
 
   const QString& year() const { return year_; }
 
  protected:
   void onOpen() override;
+  void onClose() override;
 
  private:
   QString year_;
+  // The district's source of reports 1 and 2.
+  std::shared_ptr<rt::db::Transaction> source_;
 };
 
 }  // namespace statusview

@@ -79,9 +79,10 @@ TEST_P(DistrictList, AddsRenamesAndRegroupsDistricts) {
     ASSERT_EQ(dw.enterText(rowOf(d, "2306"), "phase", "3"), 1);
     ASSERT_TRUE(d.cb_save->press());
     EXPECT_TRUE(ui->boxes.empty()) << ui->last().text.toStdString();
-    // The list is read again, with a fresh row and the next code.
+    // The list is read again, with a fresh row and the next code; the
+    // total counts the stored districts only.
     EXPECT_EQ(dw.rowCount(), 10);
-    EXPECT_EQ(d.st_reccnt->text(), "Total : 10");
+    EXPECT_EQ(d.st_reccnt->text(), "Total : 9");
     EXPECT_EQ(dw.getItemString(10, "distcd"), "2310");
     EXPECT_EQ(dw.getItemStatus(10, 0), Status::NewModified);
     EXPECT_EQ(dw.getItemStatus(1, 0), Status::NotModified);

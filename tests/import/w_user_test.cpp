@@ -5,6 +5,9 @@
 // and keeps no password.
 #include "import/w_user.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include "runtime/app.h"
 #include "runtime/settings.h"
 #include "shared/globals.h"
@@ -126,6 +129,29 @@ TEST_P(SourceUser, ConnectsTheChosenUserAndKeepsNoPassword) {
   EXPECT_EQ(count, "11");
   g().tran_sorcl->selectInto("Select DistName From Tavo2k_District", {}, {count});
   EXPECT_EQ(count, "EASTVALE");
+}
+
+TEST_P(SourceUser, OkFollowsThePasswordAsItIsTyped) {
+  openUser(0, [&](w_user& u) {
+    ASSERT_TRUE(u.ddlb_user->choose(sourceUser_));
+    auto key = [&](int code, const QString& text) {
+      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+      QCoreApplication::sendEvent(u.sle_pass, &press);
+    };
+    EXPECT_FALSE(u.cb_ok->isEnabled());
+    // Typed, neither Enter nor Tab pressed, the entry not left.
+    key(Qt::Key_A, "a");
+    EXPECT_TRUE(u.cb_ok->isEnabled());
+    key(Qt::Key_B, "b");
+    EXPECT_TRUE(u.cb_ok->isEnabled());
+    // Emptied again: nothing to sign on with.
+    key(Qt::Key_Backspace, "");
+    key(Qt::Key_Backspace, "");
+    EXPECT_TRUE(u.sle_pass->text().isEmpty());
+    EXPECT_FALSE(u.cb_ok->isEnabled());
+    u.cb_cancel->press();
+  });
+  EXPECT_TRUE(ui->boxes.empty()) << ui->last().text.toStdString();
 }
 
 TEST_P(SourceUser, OpensTheNextWindowByTheParameterUnlessTheReportSelectorIsOpen) {

@@ -3,6 +3,8 @@
 // state database (on SQLite or PostgreSQL) and district source, with the
 // master code lists' library registered and the lists the tests fill.
 
+#include <QLineEdit>
+
 #include "masters/mastercodes_library.h"
 #include "masters/w_masteritems.h"
 #include "masters/w_masteritems_tavo.h"
@@ -36,6 +38,21 @@ W* openMasters(const QString& name, double number) {
   if (rt::app().open(name, number) != 1) return nullptr;
   rt::processEvents();
   return static_cast<W*>(rt::app().window(name));
+}
+
+// Types `text` into the cell of `row` and `column` without leaving it: the
+// value stays in the cell's editor. False when no editor opened.
+inline bool typeWithoutLeaving(rt::dw::DataWindow& dw, int row, const QString& column,
+                               const QString& text) {
+  // Making the cell current opens its editor, as a click would.
+  dw.setRow(row);
+  dw.setColumn(column);
+  QLineEdit* typing = nullptr;
+  for (QLineEdit* e : dw.findChildren<QLineEdit*>())
+    if (e->isVisible()) typing = e;
+  if (!typing) return false;
+  typing->setText(text);
+  return true;
 }
 
 // The rows of a list control as "code:name:sub-category", in row order

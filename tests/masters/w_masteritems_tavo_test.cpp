@@ -107,6 +107,9 @@ TEST_P(TavoMasterItems, DeletesAUsedCodeWithTheDetachOnTheSource) {
             before2010);
   EXPECT_EQ(read(source(), "Select Count(*) From Tavo2k_SchCat Where SchCat_Id = 5"), "0");
   EXPECT_EQ(readVelka("Select Count(*) From VELKA_SCHCAT"), "1");
+  // The schools of 2010-11 still carry 5: a new item never gets it.
+  ASSERT_TRUE(w->menu()->click("m_add"));
+  EXPECT_EQ(w->dw_initial->getItem(w->dw_initial->rowCount(), 1), Value(6));
 }
 
 TEST_P(TavoMasterItems, WithoutASourceItSaysSoAndShowsTheTavoListEmpty) {

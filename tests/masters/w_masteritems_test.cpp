@@ -82,6 +82,8 @@ TEST_P(MasterItems, AddsTwoCodesSavesAndRenames) {
   save(*w);
   EXPECT_EQ(ui->texts(), QStringList{"Are you sure to save changes "});
   EXPECT_FALSE(w->data_modified);
+  // The total is the stored codes', without the row for the next code.
+  EXPECT_EQ(w->st_reccnt->text(), "Total : 5");
   EXPECT_EQ(stored("VELKA_SCHCAT", "SchCat_Id"),
             (QStringList{"1:Primary only:0:0", "2:Primary with upper primary:1:0", "3:Secondary only:2:1",
                          "4:Higher secondary:3:1", "9:Not given:0:0"}));
@@ -178,6 +180,11 @@ struct NextCode {
   int itemCode;
   std::vector<int> stored;
   int proposed;  // 0: none, after the maximum message
+  // A school-data row of another year than the working one that still
+  // carries a code the list no longer holds: the statement with the code
+  // as its one value, and the code ("" none).
+  const char* schoolRow = "";
+  int carried = 0;
 };
 
 std::vector<int> upTo(int last, std::vector<int> more = {}) {
@@ -200,6 +207,21 @@ const std::vector<NextCode> kNextCodes = {
     {"MediumFull", 13, upTo(97, {98, 99}), 0},
     {"ResidentialStepsOverNine", 14, upTo(8, {98, 99}), 10},
     {"ResidentialNeverReserved", 14, upTo(97), 100},
+    {"AboveACategorySchoolsStillCarry", 11, {1, 2}, 8,
+     "Insert Into VELKA_KEYVAR (SchCd, Ac_Year, DistCd, SchCat) Values ('23019999001', '2009-10', "
+     "'2301', ?)",
+     7},
+    {"AboveAThirdMediumStillCarried", 13, upTo(8), 41,
+     "Insert Into VELKA_MASTER (SchCd, Ac_Year, MedInstr3) Values ('23019999001', '2009-10', ?)", 40},
+    {"AboveASecondSubjectStillCarried", 35, {}, 13,
+     "Insert Into VELKA_TEACHER (SchCd, Ac_Year, SlNo, Main_Taught2) Values ('23019999001', "
+     "'2009-10', 1, ?)",
+     12},
+    // "Not recorded", which every detach writes, is no code of the list.
+    {"TheDetachedNineIsLeftOut", 12, {1}, 2,
+     "Insert Into VELKA_KEYVAR (SchCd, Ac_Year, DistCd, SchMgt) Values ('23019999001', '2009-10', "
+     "'2301', ?)",
+     9},
 };
 
 class MasterNextCode : public EitherVelkaCase<NextCode> {};
@@ -216,8 +238,12 @@ TEST_P(MasterNextCode, ProposesTheNextFreeCode) {
                            {Value(code), Value("Item " + QString::number(code))}),
                 0)
           << v->SQLErrText.toStdString();
+    if (*c.schoolRow) {
+      ASSERT_EQ(v->execute(c.schoolRow, {Value(c.carried)}), 0) << v->SQLErrText.toStdString();
+    }
     ASSERT_EQ(v->commit(), 0);
   }
+  g().gyear = "2008-09";
   auto* w = openMasters<w_masteritems>("w_masteritems", c.itemCode);
   ASSERT_TRUE(w);
   const Value proposed = w->dw_initial->getItem(w->dw_initial->rowCount(), 1);
@@ -382,6 +408,10 @@ TEST_P(MasterItems, AFailedCountOrDeleteChangesNothing) {
   runVelka("Drop Table VELKA_BLDEQP");
   w_masteritems* w = open(21);
   ASSERT_TRUE(w);
+  // Without the school data no next code can be told either.
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_TRUE(ui->last().text.startsWith("Error in finding the next code : "));
+  ui->boxes.clear();
   w->dw_initial->scrollToRow(1);
   ASSERT_TRUE(w->menu()->click("m_delete"));
   ASSERT_EQ(ui->boxes.size(), 1u);
@@ -442,15 +472,7 @@ TEST_P(MasterItems, TheCloseQuestionSavesOnYes) {
 TEST_P(MasterItems, TheCloseQuestionCountsTheValueStillBeingTyped) {
   w_masteritems* w = open(11);
   ASSERT_TRUE(w);
-  rt::dw::DataWindow& dw = *w->dw_initial;
-  // Making the cell current opens its editor, as a click would.
-  dw.setRow(2);
-  dw.setColumn("Item_Name");
-  QLineEdit* typing = nullptr;
-  for (QLineEdit* e : dw.findChildren<QLineEdit*>())
-    if (e->isVisible()) typing = e;
-  ASSERT_TRUE(typing);
-  typing->setText("Primary and upper primary");
+  ASSERT_TRUE(typeWithoutLeaving(*w->dw_initial, 2, "Item_Name", "Primary and upper primary"));
   ui->answers = {1, 1};
   EXPECT_TRUE(w->requestClose());
   EXPECT_EQ(ui->titles(), (QStringList{"T A V O 2 0 0 1 - Codification", "VELKA - "}));

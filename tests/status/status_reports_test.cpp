@@ -395,6 +395,27 @@ TEST_P(StatusReports, EachBlockIsOneGroupWhateverOrderTheRowsComeIn) {
   }
 }
 
+TEST_P(StatusReports, ADistrictsReportKeepsItsSourceAfterTheSelectorCloses) {
+  w_missreport* m = openSelector();
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(m->rb_tavo->press());
+  ASSERT_TRUE(m->rb_incomplete->press());
+  w_report* r = show(*m);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->dw_1->dataObject(), "dw_rpt_miss_tavorecords");
+  const long shown = r->rows;
+  ASSERT_GT(shown, 0);
+  ASSERT_TRUE(m->cb_close->press());
+  rt::processEvents();
+  EXPECT_FALSE(g().tran_sorcl);
+  // Shown again, the report reads the district it was opened on.
+  ui->boxes.clear();
+  ASSERT_EQ(r->triggerEvent("ue_view_report"), 1);
+  EXPECT_TRUE(ui->boxes.empty()) << ui->last().text.toStdString();
+  EXPECT_EQ(r->rows, shown);
+  r->closeWindow();
+}
+
 TEST_P(StatusReports, TheImportStatusIsRebuiltInOneUnitOfWork) {
   runVelka("Insert Into VELKA_IMPORTSTATUS Values ('2010-11', 'EARLIER', 9, 9)");
   runVelka("Insert Into VELKA_IMPORTSTATUS Values ('2009-10', 'KEPT', 1, 1)");
