@@ -48,7 +48,9 @@ w_varqryrepo::w_varqryrepo() : velka::ReportViewer("w_varqryrepo", "m_resultdbin
   ddlb_1 = new rt::DropDownListBox(this, "ddlb_1", Rect{924, 1605, 695, 653});
   ddlb_1->hide();
   st_3 = new rt::StaticText(this, "st_3", "Time Elapsed :- ", Rect{2122, 1601, 773, 73});
-  st_1 = new rt::StaticText(this, "st_1", "Total Records :- ", Rect{28, 1601, 581, 73});
+  // Wide enough for a count that says why there is none; the hidden
+  // cb_1 and ddlb_1 beside it are never shown.
+  st_1 = new rt::StaticText(this, "st_1", "Total Records :- ", Rect{28, 1601, 1620, 73});
   cb_cancel = new rt::CommandButton(this, "cb_cancel", "&Cancel", Rect{1669, 1597, 400, 89});
   cb_cancel->hide();
   rt::place(dw_1, Rect{33, 157, 2858, 1417});
