@@ -38,6 +38,9 @@ w_password::w_password() : rt::Window("w_password", rt::WindowKind::Response) {
                                      rt::SingleLineEdit::Password);
   sle_pass2->setEnabled(false);
   st_2->setBuddy(sle_pass2);
+  // Every password velka-passwd stores can be typed, and no longer one.
+  sle_pass1->setMaxLength(velka::kMaxPasswordLength);
+  sle_pass2->setMaxLength(velka::kMaxPasswordLength);
   cb_done = new rt::CommandButton(this, "cb_done", "&Done", Rect{110, 577, 247, 109}, true);
   cb_done->setEnabled(false);
   cb_close = new rt::CommandButton(this, "cb_close", "&Close", Rect{1294, 581, 247, 109});
@@ -102,12 +105,15 @@ void w_password::ue_check_password() {
       velka::message(kTitle, "Error in authentication : " + reason);
       return;
     }
-    if (!velka::trimBlanks(stored).isEmpty() && !velka::isPasswordHash(stored)) {
-      // A password kept in the clear is not accepted, right or wrong.
+    if (!velka::isPasswordHash(stored)) {
+      // A password kept in the clear, or none at all, is not accepted,
+      // right or wrong; no entry can mend it, so it counts as no failure.
+      const QString what = velka::trimBlanks(stored).isEmpty() ? "is empty" : "is not a password hash";
       velka::message(kTitle, QString("Error in authentication : The stored password of user "
-                                     "level %1 is not a password hash. An administrator sets "
-                                     "one with: velka-passwd --level %1")
-                                 .arg(llevel));
+                                     "level %1 %2. An administrator sets one with: "
+                                     "velka-passwd --level %1")
+                                 .arg(llevel)
+                                 .arg(what));
       return;
     }
     if (velka::verifyPassword(stored, first)) {
@@ -116,7 +122,9 @@ void w_password::ue_check_password() {
       ++failures;
       velka::message(kTitle, "Error in authentication : Invalid password");
       sle_pass1->setFocus();
+      // Both entries go: a confirmation kept would not match the next one.
       sle_pass1->clear();
+      sle_pass2->clear();
       const int wait = retryDelay(failures);
       if (wait > 0) {
         cb_done->setEnabled(false);

@@ -3,9 +3,12 @@
 // dialog. The operator types the level's password twice and presses Done;
 // the entries (trimmed of blanks) must agree, and the first must verify
 // against the level's hash in VELKA_AUTH (shared/password.h). A stored
-// value that is not a hash never signs on: the message says how to set a
-// password. Each wrong password keeps Done disabled a little longer than
-// the one before (SignOn/RetryDelayMs, doubled per failure, at most 30 s).
+// value that is not a hash (plain text, empty or null) never signs on: the
+// message says how to set a password, and no wait follows. A wrong
+// password empties both entries, and keeps Done disabled a little longer
+// than the one before (SignOn/RetryDelayMs, doubled per failure, at most
+// 30 s). Each field keeps at most kMaxPasswordLength characters, the
+// longest password velka-passwd stores.
 //
 // Result: the opener reads rt::app().message().DoubleParm once the window
 // has closed: 1 after a valid password, 0 otherwise. Close asks whether to

@@ -30,10 +30,20 @@ bool verifyPassword(const QString& stored, const QString& entry) {
                                   static_cast<unsigned long long>(plain.size())) == 0;
 }
 
+QString passwordProblem(const QString& password) {
+  const QString plain = trimBlanks(password);
+  if (plain.isEmpty()) return "A password cannot be blank.";
+  if (plain.size() > kMaxPasswordLength)
+    return QString("A password is at most %1 characters long (the sign-on takes no more); this one has %2.")
+        .arg(kMaxPasswordLength)
+        .arg(plain.size());
+  return {};
+}
+
 int setLevelPassword(rt::db::Transaction& t, int level, const QString& password) {
   using rt::db::Result;
-  if (trimBlanks(password).isEmpty())
-    return t.record(Result::failure("A password cannot be blank."));
+  if (const QString why = passwordProblem(password); !why.isEmpty())
+    return t.record(Result::failure(why.toStdString()));
   const QString hash = hashPassword(password);
   if (hash.isEmpty()) return t.record(Result::failure("The password could not be hashed."));
   auto fail = [&t] {

@@ -12,6 +12,15 @@
 
 namespace velka {
 
+// The longest password, in characters (trimmed): what the sign-on's fields
+// keep and what velka-passwd stores, so that every stored password can be
+// typed.
+inline constexpr int kMaxPasswordLength = 256;
+
+// Why `password` cannot be stored (blank, or longer than
+// kMaxPasswordLength); empty when it can.
+QString passwordProblem(const QString& password);
+
 // The hash string of the trimmed `password`; empty when the library cannot
 // hash (out of memory, or it could not be initialised).
 QString hashPassword(const QString& password);
@@ -25,8 +34,8 @@ bool verifyPassword(const QString& stored, const QString& entry);
 
 // Stores the hash of `password` for `level` in VELKA_AUTH through `t`
 // (replacing the level's row, or adding it) and commits. 0 on success; -1
-// with t.SQLErrText set (and the work rolled back) when the password is
-// blank, cannot be hashed, or the database refuses.
+// with t.SQLErrText set (and the work rolled back) when the password has a
+// problem (passwordProblem), cannot be hashed, or the database refuses.
 int setLevelPassword(rt::db::Transaction& t, int level, const QString& password);
 
 }  // namespace velka

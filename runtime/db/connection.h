@@ -21,6 +21,8 @@ namespace rt::db {
 
 enum class Engine { None, SQLite, PostgreSQL, ODBC };
 
+struct Dialect;
+
 // Outcome of one operation: our code (0 success, 100 no row, -1 error), the
 // engine's own code and text, and the statement that failed.
 struct Result {
@@ -120,10 +122,21 @@ struct Check {
   std::string type;
 };
 
+// A column of a statement's result, as the prepared statement declares it.
+struct ColumnInfo {
+  std::string name;
+  // Int, Real or Text; Text also where the engine cannot tell before the
+  // statement runs (an SQLite expression has no declared type).
+  Value::Kind kind = Value::Kind::Text;
+};
+
 class Connection {
  public:
   virtual ~Connection() = default;
   virtual Engine engine() const = 0;
+  // The rules this session's SQL follows (dialect.h); pass-through where
+  // an engine does not say.
+  virtual const Dialect& dialect() const;
 
   // Runs one statement with bound values. Result.rows = rows touched.
   // A failed statement leaves an open transaction usable (engines that
@@ -135,6 +148,9 @@ class Connection {
                                        Result& r) = 0;
 
   virtual Result begin() = 0;
+  // A transaction that takes no lock for writing when it begins (the start
+  // of a read-only one); begin() where the two are the same.
+  virtual Result beginReading() { return begin(); }
   virtual Result commit() = 0;
   virtual Result rollback() = 0;
   virtual bool inTransaction() const = 0;
@@ -194,6 +210,45 @@ class Connection {
     (void)checks;
     return Result::failure("this engine cannot add constraints to a table");
   }
+
+  // Reading only. beginReadOnly() opens a transaction in which the engine
+  // itself refuses every write, whatever makes it (a statement, a function a
+  // query calls, a sequence moved): that statement fails with the engine's
+  // reason. The transaction is never committed: endReadOnly() rolls it
+  // back, and with it every setting made inside it (PostgreSQL's
+  // set_config, SET), and then undoes what beginReadOnly() set on the
+  // session. Statements are run through the dialect's readOnly* texts.
+  // beginReadOnly() is -1 with nothing begun when work is pending, or when
+  // the dialect has no read-only transaction (an ODBC source of an unknown
+  // kind: a driver's read-only access mode is only a hint to the driver).
+  // A lock a query takes for the session (PostgreSQL's pg_advisory_lock)
+  // outlives the rollback: only ending the session ends it.
+  Result beginReadOnly();
+  Result endReadOnly();
+  // A statement of the session's own set-up, without values, run exactly as
+  // it stands (no savepoint around it: a SET TRANSACTION must be the
+  // transaction's first statement).
+  virtual Result runPlain(std::string_view sql) { return execute(sql, {}); }
+
+  // The columns `sql` would give, from the prepared statement alone:
+  // nothing is run. -1 with the engine's reason when it does not prepare.
+  virtual Result describe(std::string_view sql, std::vector<ColumnInfo>& columns) {
+    (void)sql;
+    columns.clear();
+    return Result::failure("this engine cannot describe a statement without running it");
+  }
+
+  // While a statement of this session waits for the engine, `waiting` is
+  // called about every 50 ms on the thread that runs it, so that a window
+  // goes on painting and can take the operator's Cancel. It must not use
+  // this session. Null: the session simply waits. ODBC sessions wait for
+  // the driver without calling it.
+  virtual void setWaiting(std::function<void()> waiting) { (void)waiting; }
+  // Stops the statement this session is running; callable from `waiting`
+  // and from any other thread while the session is open. The statement
+  // then fails with the engine's reason; with none running nothing
+  // happens. False where the engine cannot stop one (ODBC).
+  virtual bool cancel() { return false; }
 
   // The statements of rewrite(); empty when the text has no equivalent.
   std::vector<std::string> translate(std::string_view text) {

@@ -51,6 +51,12 @@ struct Dialect {
   // network, by any host name); null where the engine's sessions say it
   // otherwise (an SQLite file is named by the file itself).
   const char* identityQuery = nullptr;
+  // A read-only transaction (Connection::beginReadOnly): what the session
+  // runs before it begins, as its first statement, and after its rollback.
+  // A dialect with neither of the first two has none.
+  std::vector<const char*> readOnlyBefore = {};
+  std::vector<const char*> readOnlyFirst = {};
+  std::vector<const char*> readOnlyAfter = {};
 };
 
 // What a column holds, for the checks that keep its declared type.

@@ -330,6 +330,39 @@ int Transaction::addChecks(const QString& table, const std::vector<Check>& check
   return record(conn_->addChecks(str(table), checks));
 }
 
+int Transaction::beginReadOnly() {
+  if (!conn_) return notConnected();
+  return record(conn_->beginReadOnly());
+}
+
+int Transaction::endReadOnly() {
+  if (!conn_) return notConnected();
+  return record(conn_->endReadOnly());
+}
+
+int Transaction::describe(const QString& sql, std::vector<ColumnInfo>& columns) {
+  columns.clear();
+  if (!conn_) return notConnected();
+  return record(conn_->describe(str(sql), columns));
+}
+
+void Transaction::setWaiting(std::function<void()> waiting) {
+  if (conn_) conn_->setWaiting(std::move(waiting));
+}
+
+bool Transaction::cancel() { return conn_ && conn_->cancel(); }
+
+void Transaction::setProfile(const Transaction& other) {
+  DBMS = other.DBMS;
+  ServerName = other.ServerName;
+  LogID = other.LogID;
+  LogPass = other.LogPass;
+  UserID = other.UserID;
+  Database = other.Database;
+  DBParm = other.DBParm;
+  AutoCommit = other.AutoCommit;
+}
+
 QString Transaction::identity() const {
   return conn_ ? QString::fromStdString(conn_->identity()) : QString();
 }

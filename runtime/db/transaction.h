@@ -43,6 +43,7 @@
 // Values are always bound (`?` placeholders), never spliced into the text.
 // Empty text binds as NULL, and NULL reads back as empty text.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,28 @@ class Transaction {
   // what is pending, as a data-definition statement does).
   QStringList missingChecks(const QString& table, const std::vector<Check>& checks);
   int addChecks(const QString& table, const std::vector<Check>& checks);
+
+  // Reading only (Connection::beginReadOnly): a transaction in which the
+  // engine refuses every write with its own reason, never committed:
+  // endReadOnly() rolls it back, with every setting made inside it.
+  // beginReadOnly() is -1 with nothing begun when work is pending or the
+  // engine has no such transaction.
+  int beginReadOnly();
+  int endReadOnly();
+  // The columns `sql` gives, from its prepared statement: nothing is run.
+  int describe(const QString& sql, std::vector<ColumnInfo>& columns);
+  // The hook called while a statement of this session runs, and stopping
+  // the statement (Connection::setWaiting, Connection::cancel). The hook
+  // stays for the session's life, or until it is set to null. cancel()
+  // may be called from the hook, or from another thread while this object
+  // stays connected; false when not connected or the engine cannot stop.
+  void setWaiting(std::function<void()> waiting);
+  bool cancel();
+
+  // Takes over the connection profile of `other` (DBMS, ServerName, LogID,
+  // LogPass, UserID, Database, DBParm, AutoCommit), not its session: a
+  // connect() then opens a session of its own on the same database.
+  void setProfile(const Transaction& other);
 
   // Names the database and schema this session works on (see
   // Connection::identity). Empty when not connected.

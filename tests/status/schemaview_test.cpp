@@ -2,10 +2,17 @@
 // real windows, on either engine: each engine's own figures, the stored
 // queries kept with their ids, a stored SELECT as a grid with its count and
 // menu, statements that are not one SELECT (refused, nothing changed), a
-// query that fails, and the grid's right-button menu.
+// query that fails, and the grid's right-button menu; what a stored query
+// does is never kept, it runs once, and the operator can stop it.
+#include <atomic>
+
+#include <sqlite3.h>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "runtime/app.h"
 #include "runtime/menu.h"
@@ -14,6 +21,7 @@
 #include "status/w_dbinfo.h"
 #include "status/w_varqryrepo.h"
 #include "tests/status/status_fixture.h"
+#include "tests/support/operator_close.h"
 
 namespace velka::test {
 namespace {
@@ -106,14 +114,18 @@ struct Refused {
   const char* mentions;
 };
 
-class SchemaViewCases : public EitherVelkaCase<Refused> {
+// The fixture once per case of a table, on either engine.
+template <class Case>
+class GridCases : public EitherVelkaCase<Case> {
  protected:
   void SetUp() override {
-    EitherVelkaCase<Refused>::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
+    EitherVelkaCase<Case>::SetUp();
+    if (this->IsSkipped() || this->HasFatalFailure()) return;
     schemaview::registerLibrary();
   }
+  w_varqryrepo* grid() const { return static_cast<w_varqryrepo*>(rt::app().window("w_varqryrepo")); }
 };
+using SchemaViewCases = GridCases<Refused>;
 inline void PrintTo(const Refused& r, std::ostream* os) { *os << r.name; }
 
 const std::vector<Refused> kRefused = {
@@ -157,6 +169,187 @@ TEST_P(SchemaView, AnIdWithoutAStoredQuerySaysSo) {
   EXPECT_EQ(ui->last().title, "VELKA - Database information");
   EXPECT_EQ(ui->last().text, "Error in selecting command line : no stored query has the id 0");
 }
+
+// Every SQLite session opened while one lives has two functions of the
+// test's own: velka_calls() counts its calls; velka_purge() deletes the
+// district groups through the session that calls it, as a stored function
+// that writes would.
+class SqliteFunctions {
+ public:
+  SqliteFunctions() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&install)); }
+  ~SqliteFunctions() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&install)); }
+  static std::atomic<int> calls;
+
+ private:
+  static int install(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_create_function(db, "velka_calls", 0, SQLITE_UTF8, nullptr, &count, nullptr, nullptr);
+    sqlite3_create_function(db, "velka_purge", 0, SQLITE_UTF8, nullptr, &purge, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+  static void count(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, ++calls); }
+  static void purge(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    if (sqlite3_exec(db, "Delete From VELKA_DISTPHASE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+    else
+      sqlite3_result_int(ctx, sqlite3_changes(db));
+  }
+};
+std::atomic<int> SqliteFunctions::calls{0};
+
+TEST_P(SchemaView, AStoredQueryRunsOnce) {
+  SqliteFunctions functions;
+  SqliteFunctions::calls = 0;
+  // SQLite counts the calls; PostgreSQL shows a second run in the time.
+  runVelka("Insert Into VELKA_DBINFO Values (20, 'Once', ?)",
+           {velkaOnPostgres() ? "Select pg_sleep(1) As slept" : "Select velka_calls() As calls"});
+  QElapsedTimer clock;
+  clock.start();
+  w_varqryrepo* w = openGrid(20);
+  const qint64 took = clock.elapsed();
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(ui->boxes.empty()) << ui->texts().join(" / ").toStdString();
+  EXPECT_EQ(w->dw_1->rowCount(), 1);
+  if (velkaOnPostgres()) {
+    EXPECT_GE(took, 1000);
+    EXPECT_LT(took, 1900);
+  } else {
+    EXPECT_EQ(SqliteFunctions::calls, 1);
+    EXPECT_EQ(w->dw_1->itemText(1, 1), "1");
+  }
+}
+
+struct Kept {
+  const char* name;
+  const char* sqlite;    // the stored query on each engine; null: none there
+  const char* postgres;
+  bool writes;           // refused: the grid says why and shows no rows
+  int lock;              // an advisory lock it takes (0: none)
+};
+inline void PrintTo(const Kept& k, std::ostream* os) { *os << k.name; }
+
+using SchemaViewKept = GridCases<Kept>;
+
+const std::vector<Kept> kKept = {
+    {"AFunctionThatDeletes", "Select velka_purge() As gone", "Select velka_purge() As gone", true, 0},
+    {"ASessionSetting", nullptr, "Select set_config('search_path', 'public', false) As path", false, 0},
+    {"AnAdvisoryLock", nullptr, "Select pg_advisory_lock(4711) As locked", false, 4711},
+};
+
+TEST_P(SchemaViewKept, NothingAStoredQueryDoesIsKept) {
+  const Kept& k = param();
+  const char* statement = velkaOnPostgres() ? k.postgres : k.sqlite;
+  if (!statement) GTEST_SKIP() << "a PostgreSQL session's own state";
+  SqliteFunctions functions;
+  if (velkaOnPostgres())
+    runVelka("Create Function velka_purge() Returns bigint Language plpgsql As "
+             "'Begin Delete From VELKA_DISTPHASE; Return 1; End'");
+  runVelka("Insert Into VELKA_DBINFO Values (21, 'Kept', ?)", {statement});
+  rt::app().open("w_varqryrepo", 21.0);
+  rt::processEvents();
+  w_varqryrepo* w = grid();
+  ASSERT_TRUE(w);
+  if (k.writes) {
+    // The write is refused with the engine's reason, and the rows stay.
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->last().text.startsWith("The stored query could not be run : "))
+        << ui->last().text.toStdString();
+    EXPECT_TRUE(ui->last().text.contains(velkaOnPostgres()
+                                             ? "cannot execute DELETE in a read-only transaction"
+                                             : "attempt to write a readonly database"))
+        << ui->last().text.toStdString();
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+    EXPECT_EQ(countVelka("VELKA_DISTPHASE"), "3");
+  } else {
+    EXPECT_TRUE(ui->boxes.empty()) << ui->texts().join(" / ").toStdString();
+    EXPECT_EQ(w->dw_1->rowCount(), 1);
+  }
+  if (k.lock) {
+    EXPECT_EQ(readVelka("Select Case When pg_try_advisory_lock(?) Then 'free' Else 'held' End", {k.lock}),
+              "free");
+  }
+  w->closeWindow();
+  // The shared session reads and writes as before, in its own schema.
+  rt::db::Transaction& shared = *g().tran_orcl;
+  QString groups;
+  EXPECT_EQ(shared.selectInto("Select Count(*) From VELKA_DISTPHASE", {}, {groups}), 0)
+      << shared.SQLErrText.toStdString();
+  EXPECT_EQ(shared.execute("Update VELKA_DISTPHASE Set description = description"), 0)
+      << shared.SQLErrText.toStdString();
+  EXPECT_EQ(shared.rollback(), 0);
+  // And the next stored query finds VELKA's tables.
+  ui->boxes.clear();
+  rt::app().open("w_varqryrepo", 2.0);
+  rt::processEvents();
+  w_varqryrepo* next = grid();
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(ui->boxes.empty()) << ui->texts().join(" / ").toStdString();
+  EXPECT_EQ(next->dw_1->rowCount(), 3);
+}
+
+VELKA_CASES_ON_EITHER_VELKA(SchemaViewKept, kKept);
+
+// How the operator stops a query that would not end.
+struct Stop {
+  const char* name;
+  std::function<void(w_varqryrepo&)> act;
+  bool closes;  // the window closes once the query has stopped
+};
+inline void PrintTo(const Stop& s, std::ostream* os) { *os << s.name; }
+
+using SchemaViewStop = GridCases<Stop>;
+
+const std::vector<Stop> kStops = {
+    {"CancelButton", [](w_varqryrepo& w) { EXPECT_TRUE(w.cb_cancel->press()); }, false},
+    {"Escape", [](w_varqryrepo& w) { closeAsOperator(w, CloseWay::Escape); }, false},
+    {"CloseBox", [](w_varqryrepo& w) { closeAsOperator(w, CloseWay::CloseBox); }, true},
+};
+
+TEST_P(SchemaViewStop, TheOperatorStopsALongQuery) {
+  runVelka("Insert Into VELKA_DBINFO Values (22, 'Endless', ?)",
+           {velkaOnPostgres() ? "Select pg_sleep(120) As slept"
+                              : "With Recursive r(n) As (Select 1 Union All Select n + 1 From r) "
+                                "Select Count(*) As n From r"});
+  // The operator acts once the window shows that the query runs: the
+  // window goes on taking events meanwhile.
+  bool acted = false;
+  QTimer watch;
+  watch.setInterval(50);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    w_varqryrepo* w = grid();
+    if (acted || !w || !w->isRunning() || !w->st_3->text().endsWith("(running)")) return;
+    acted = true;
+    EXPECT_TRUE(w->cb_cancel->isVisible());
+    EXPECT_EQ(w->microHelp(), "Running the stored query: Cancel or Escape stops it");
+    param().act(*w);
+  });
+  watch.start();
+  QElapsedTimer clock;
+  clock.start();
+  rt::app().open("w_varqryrepo", 22.0);
+  rt::processEvents();
+  watch.stop();
+  EXPECT_TRUE(acted);
+  EXPECT_LT(clock.elapsed(), 60000);
+  w_varqryrepo* w = grid();
+  if (param().closes) {
+    EXPECT_FALSE(w);
+    EXPECT_TRUE(ui->boxes.empty()) << ui->texts().join(" / ").toStdString();
+    return;
+  }
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->isRunning());
+  EXPECT_FALSE(w->cb_cancel->isVisible());
+  ASSERT_EQ(ui->boxes.size(), 1u) << ui->texts().join(" / ").toStdString();
+  EXPECT_EQ(ui->last().title, "VELKA - Database information");
+  EXPECT_EQ(ui->last().text, "The stored query was stopped before it ended: no rows are shown");
+  EXPECT_EQ(w->dw_1->rowCount(), 0);
+  EXPECT_EQ(w->st_1->text(), "Total Records :- none (the query was stopped)");
+  EXPECT_FALSE(w->menu()->isEnabled("m_print"));
+  EXPECT_EQ(w->microHelp(), "Ready");
+}
+
+VELKA_CASES_ON_EITHER_VELKA(SchemaViewStop, kStops);
 
 VELKA_ON_EITHER_VELKA(SchemaView);
 

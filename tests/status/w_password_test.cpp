@@ -75,7 +75,11 @@ const std::vector<Attempt> kAttempts = {
      "Error in authentication : The stored password of user level 1 is not a password hash. "
      "An administrator sets one with: velka-passwd --level 1"},
     {"NullStored", "eastland2010", "eastland2010", "null",
-     "Error in authentication : Invalid password"},
+     "Error in authentication : The stored password of user level 1 is empty. "
+     "An administrator sets one with: velka-passwd --level 1"},
+    {"BlanksStored", "eastland2010", "eastland2010", "blanks",
+     "Error in authentication : The stored password of user level 1 is empty. "
+     "An administrator sets one with: velka-passwd --level 1"},
 };
 
 TEST_P(SignOnCases, OnlyTheLevelsPasswordSignsOn) {
@@ -90,6 +94,8 @@ TEST_P(SignOnCases, OnlyTheLevelsPasswordSignsOn) {
     runVelka("Update VELKA_AUTH Set Passwd = ? Where ALEVEL = 1", {"eastland2010  "});
   } else if (prepare == "null") {
     runVelka("Update VELKA_AUTH Set Passwd = Null Where ALEVEL = 1");
+  } else if (prepare == "blanks") {
+    runVelka("Update VELKA_AUTH Set Passwd = ? Where ALEVEL = 1", {"   "});
   }
   rt::app().message().DoubleParm = 1;  // a stale result never passes
   bool closed = false;
@@ -107,9 +113,11 @@ TEST_P(SignOnCases, OnlyTheLevelsPasswordSignsOn) {
     if (closed) return;
     const QString text = a.message;
     if (text.endsWith("Invalid password")) {
+      // Both go, so that the next entry is confirmed afresh.
       EXPECT_TRUE(w.sle_pass1->text().isEmpty());
-      EXPECT_EQ(w.sle_pass2->text(), a.second);
+      EXPECT_TRUE(w.sle_pass2->text().isEmpty());
       EXPECT_EQ(w.focusedControl(), w.sle_pass1);
+      EXPECT_EQ(w.failures, 1);
     } else if (text.endsWith("not matched")) {
       EXPECT_EQ(w.sle_pass1->text(), a.first);
       EXPECT_TRUE(w.sle_pass2->text().isEmpty());
@@ -117,6 +125,9 @@ TEST_P(SignOnCases, OnlyTheLevelsPasswordSignsOn) {
     } else {
       EXPECT_EQ(w.sle_pass1->text(), a.first);
       EXPECT_EQ(w.sle_pass2->text(), a.second);
+      // No entry mends a stored value: it is no wrong password to wait for.
+      EXPECT_EQ(w.failures, 0);
+      EXPECT_TRUE(w.cb_done->isEnabled());
     }
     ui->answers.push_back(2);
     w.cb_close->press();  // No: the window stays
@@ -247,7 +258,84 @@ TEST_P(SignOn, TheToolSetsALevelsPasswordFromStandardInput) {
   EXPECT_EQ(readVelka("Select Passwd From VELKA_AUTH Where ALEVEL = 1"), stored);
 }
 
+TEST_P(SignOn, AfterAWrongPasswordTheRightOneTypedTwiceSignsOn) {
+  signOn([&](w_password& w) {
+    enter(w, "wrong", "wrong");
+    ASSERT_TRUE(w.cb_done->press());
+    ASSERT_FALSE(w.isClosing());
+    enter(w, "eastland2010", "eastland2010");
+    ASSERT_TRUE(w.cb_done->press());
+    EXPECT_TRUE(w.isClosing());
+  });
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].text, "Error in authentication : Invalid password");
+  EXPECT_EQ(rt::app().message().DoubleParm, 1);
+}
+
+TEST_P(SignOn, TheLongestPasswordStoredCanBeTypedAndNoLongerOne) {
+  const QString longest = QString(kMaxPasswordLength - 1, 'p') + "!";
+  {
+    auto v = velka();
+    ASSERT_EQ(setLevelPassword(*v, 1, longest + "x"), -1);
+    EXPECT_TRUE(v->SQLErrText.contains("at most 256 characters")) << v->SQLErrText.toStdString();
+    ASSERT_EQ(setLevelPassword(*v, 1, longest), 0) << v->SQLErrText.toStdString();
+  }
+  signOn([&](w_password& w) {
+    // The field keeps no more than the longest password.
+    w.sle_pass1->enterText(longest + "xyz");
+    EXPECT_EQ(w.sle_pass1->text(), longest);
+    w.sle_pass2->enterText(longest);
+    ASSERT_TRUE(w.cb_done->press());
+    EXPECT_TRUE(w.isClosing());
+  });
+  EXPECT_TRUE(ui->boxes.empty()) << ui->last().text.toStdString();
+  EXPECT_EQ(rt::app().message().DoubleParm, 1);
+}
+
 VELKA_ON_EITHER_VELKA(SignOn);
+
+struct ToolEntry {
+  const char* name;
+  int length;          // characters of the password given
+  const char* refusal;  // what the tool says; empty: stored
+};
+inline void PrintTo(const ToolEntry& e, std::ostream* os) { *os << e.name; }
+
+const std::vector<ToolEntry> kToolEntries = {
+    {"Longest", kMaxPasswordLength, ""},
+    {"OneTooLong", kMaxPasswordLength + 1,
+     "A password is at most 256 characters long (the sign-on takes no more); this one has 257. "
+     "Nothing changed."},
+    {"AMegabyte", 1 << 20, "A password is at most 256 characters long"},
+};
+
+using ToolLength = SignOnWith<ToolEntry>;
+
+TEST_P(ToolLength, TheToolStoresNoPasswordTheSignOnCannotTake) {
+  if (velkaOnPostgres()) GTEST_SKIP() << "the tool is run on the embedded engine's file";
+  const ToolEntry& e = param();
+  const QString before = readVelka("Select Passwd From VELKA_AUTH Where ALEVEL = 1");
+  const QByteArray password(e.length, 'k');
+  QProcess tool;
+  tool.start(QCoreApplication::applicationDirPath() + "/velka-passwd",
+             {"--level", "1", "--file", serverFolder() + "/velka.db"});
+  ASSERT_TRUE(tool.waitForStarted());
+  tool.write(password + "\n");
+  tool.closeWriteChannel();
+  ASSERT_TRUE(tool.waitForFinished(20000));
+  const QString said = tool.readAllStandardError();
+  const QString stored = readVelka("Select Passwd From VELKA_AUTH Where ALEVEL = 1");
+  if (QString(e.refusal).isEmpty()) {
+    EXPECT_EQ(tool.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(verifyPassword(stored, QString::fromLatin1(password)));
+  } else {
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(said.contains(e.refusal)) << said.toStdString();
+    EXPECT_EQ(stored, before);
+  }
+}
+
+VELKA_CASES_ON_EITHER_VELKA(ToolLength, kToolEntries);
 
 }  // namespace
 }  // namespace velka::test

@@ -5,7 +5,9 @@
 // Without --file or --pg it signs on to the VELKA database the settings
 // name (Velka/Server, Velka/User), as the application does. From a terminal
 // it asks for the password twice without echo; otherwise it reads one line
-// from standard input. Only the password's salted hash is stored.
+// from standard input. Only the password's salted hash is stored. A blank
+// password, or one longer than the sign-on takes (kMaxPasswordLength), is
+// refused with the reason.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -66,6 +68,11 @@ int main(int argc, char** argv) {
   if (!readLine("New password: ", first)) {
     std::fprintf(stderr, "velka-passwd: no password given\n");
     return 2;
+  }
+  // Refused before the database is reached, and before it is typed again.
+  if (const QString why = velka::passwordProblem(QString::fromStdString(first)); !why.isEmpty()) {
+    std::fprintf(stderr, "velka-passwd: %s Nothing changed.\n", qPrintable(why));
+    return 1;
   }
   if (isatty(STDIN_FILENO) && (!readLine("Again: ", second) || second != first)) {
     std::fprintf(stderr, "velka-passwd: the two entries differ; nothing changed\n");

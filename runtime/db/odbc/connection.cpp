@@ -262,6 +262,41 @@ std::unique_ptr<Query> OdbcConnection::query(std::string_view sql, const std::ve
   return q;
 }
 
+Result OdbcConnection::describe(std::string_view sql, std::vector<ColumnInfo>& columns) {
+  columns.clear();
+  Result r;
+  SQLHSTMT st = statement(r);
+  if (!st) return r;
+  const std::string text(sql);
+  SQLSMALLINT n = 0;
+  if (!succeeded(SQLPrepare(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS)) ||
+      !succeeded(SQLNumResultCols(st, &n)))
+    r = diagnostics(SQL_HANDLE_STMT, st, sql);
+  for (SQLSMALLINT i = 1; r.ok() && i <= n; ++i) {
+    SQLCHAR name[256] = {};
+    SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!succeeded(SQLDescribeCol(st, static_cast<SQLUSMALLINT>(i), name, sizeof name, &len, &type, &size, &digits,
+                                  &nullable))) {
+      r = diagnostics(SQL_HANDLE_STMT, st, sql);
+      break;
+    }
+    ColumnInfo c;
+    c.name = reinterpret_cast<char*>(name);
+    switch (type) {
+      case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT: c.kind = Value::Kind::Int; break;
+      case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: case SQL_NUMERIC: case SQL_DECIMAL:
+        c.kind = Value::Kind::Real;
+        break;
+      default: c.kind = Value::Kind::Text;
+    }
+    columns.push_back(std::move(c));
+  }
+  SQLFreeHandle(SQL_HANDLE_STMT, st);
+  if (!r.ok()) columns.clear();
+  return r;
+}
+
 Result OdbcConnection::begin() {
   if (!succeeded(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
     return diagnostics(SQL_HANDLE_DBC, dbc_, "BEGIN");

@@ -79,6 +79,9 @@ class OdbcConnection final : public Connection {
   std::unique_ptr<BulkWriter> bulkWriter(const WriteLayout& layout) override;
   std::unique_ptr<BulkWriter> rowByRowWriter(const WriteLayout& layout) override;
   Result rewrite(std::string_view text, std::vector<std::string>& out) override;
+  // SQLPrepare and SQLDescribeCol (a driver may run the statement to
+  // describe it).
+  Result describe(std::string_view sql, std::vector<ColumnInfo>& columns) override;
 
   SQLHDBC handle() const { return dbc_; }
   // Rows a query fetches at a time into bound columns (see query.h): many
@@ -94,7 +97,7 @@ class OdbcConnection final : public Connection {
   void beforeWriting(std::string_view sql);
   // Drains the queries reading the file unless it is in WAL mode.
   void drainReaders();
-  const Dialect& dialect() const { return *dialect_; }
+  const Dialect& dialect() const override { return *dialect_; }
   // A new statement handle, or null with `r` set.
   SQLHSTMT statement(Result& r);
   void adopt(Child* c) { children_.push_back(c); }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstring>
+
+#include <poll.h>
 
 #include "runtime/db/postgres/query.h"
 #include "runtime/db/postgres/writer.h"
@@ -129,7 +132,67 @@ std::unique_ptr<Connection> open(const Login& login, Result& r) {
 
 PgConnection::~PgConnection() {
   for (Child* c : children_) c->orphan();
+  PQfreeCancel(cancel_);
   PQfinish(conn_);
+}
+
+bool PgConnection::cancel() {
+  char why[256];
+  return cancel_ && PQcancel(cancel_, why, sizeof why) == 1;
+}
+
+void PgConnection::awaitResult() {
+  if (!waiting_) return;
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kEvery = std::chrono::milliseconds(50);
+  auto last = Clock::now();
+  while (PQisBusy(conn_)) {
+    pollfd p{PQsocket(conn_), POLLIN, 0};
+    if (p.fd < 0) return;
+    ::poll(&p, 1, static_cast<int>(kEvery.count()));
+    // A broken connection: PQgetResult then says so.
+    if (!PQconsumeInput(conn_)) return;
+    if (Clock::now() - last >= kEvery) {
+      waiting_();
+      last = Clock::now();
+    }
+  }
+}
+
+Result PgConnection::describe(std::string_view sql, std::vector<ColumnInfo>& columns) {
+  columns.clear();
+  Result r = settle();
+  if (!r.ok()) return r;
+  // A statement that does not prepare would abort an open transaction.
+  const bool sp = inTransaction();
+  if (sp && !(r = command(std::string("SAVEPOINT ") + kSavepoint)).ok()) return r;
+  const std::string text = dollarPlaceholders(sql);
+  PGresult* res = PQprepare(conn_, "", text.c_str(), 0, nullptr);
+  if (PQresultStatus(res) != PGRES_COMMAND_OK) r = failure(conn_, res, sql);
+  PQclear(res);
+  if (r.ok()) {
+    res = PQdescribePrepared(conn_, "");
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+      r = failure(conn_, res, sql);
+    } else {
+      for (int i = 0; i < PQnfields(res); ++i) {
+        ColumnInfo c;
+        c.name = PQfname(res, i);
+        c.kind = columnKind(PQftype(res, i));
+        columns.push_back(std::move(c));
+      }
+    }
+    PQclear(res);
+  }
+  if (sp) {
+    const Result end = command(r.ok() ? std::string("RELEASE SAVEPOINT ") + kSavepoint
+                                      : std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint + "; RELEASE SAVEPOINT " +
+                                            kSavepoint);
+    if (r.ok() && !end.ok()) r = end;
+  }
+  lastInTransaction_ = inTransaction();
+  if (!r.ok()) columns.clear();
+  return r;
 }
 
 void PgConnection::release(Child* c) { children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end()); }

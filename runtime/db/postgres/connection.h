@@ -63,9 +63,10 @@ class PgQuery;
 
 class PgConnection final : public Connection {
  public:
-  explicit PgConnection(PGconn* conn) : conn_(conn) {}
+  explicit PgConnection(PGconn* conn) : conn_(conn), cancel_(PQgetCancel(conn)) {}
   ~PgConnection() override;
   Engine engine() const override { return Engine::PostgreSQL; }
+  const Dialect& dialect() const override { return postgres::dialect(); }
   Result execute(std::string_view sql, const std::vector<Value>& params) override;
   std::unique_ptr<Query> query(std::string_view sql, const std::vector<Value>& params, Result& r) override;
   Result begin() override;
@@ -79,6 +80,13 @@ class PgConnection final : public Connection {
   std::vector<std::string> missingChecks(std::string_view table,
                                          const std::vector<Check>& checks) override;
   Result addChecks(std::string_view table, const std::vector<Check>& checks) override;
+  // PQprepare and PQdescribePrepared of the unnamed statement.
+  Result describe(std::string_view sql, std::vector<ColumnInfo>& columns) override;
+  void setWaiting(std::function<void()> waiting) override { waiting_ = std::move(waiting); }
+  // PQcancel: the server ends the statement with "canceling statement due
+  // to user request".
+  bool cancel() override;
+  Result runPlain(std::string_view sql) override { return command(std::string(sql)); }
 
   PGconn* handle() const { return conn_; }
   // Makes the session free for a new statement: drains an open streamed
@@ -93,6 +101,9 @@ class PgConnection final : public Connection {
   Result guarded(const std::function<int()>& send, std::string_view sql);
   // The first value of a one-row query without values; -1 on failure.
   Result scalar(const std::string& sql, std::string& out);
+  // Returns once a result can be read without blocking, calling the
+  // waiting hook meanwhile; at once when there is none.
+  void awaitResult();
 
   void adopt(Child* c) { children_.push_back(c); }
   void release(Child* c);
@@ -101,6 +112,8 @@ class PgConnection final : public Connection {
 
  private:
   PGconn* conn_;
+  PGcancel* cancel_;  // made at once: PQcancel may then be called from any thread
+  std::function<void()> waiting_;
   Params params_;
   PgQuery* streaming_ = nullptr;
   bool copying_ = false;

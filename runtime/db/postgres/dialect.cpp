@@ -27,6 +27,12 @@ const Dialect& dialect() {
       "SELECT 'pg:' || extract(epoch FROM pg_postmaster_start_time())::text || ':' || "
       "current_setting('port') || '/' || current_database() || '/' || "
       "coalesce(current_schema(), '')",
+      {},
+      // The first statement of a transaction may make it read only
+      // (BEGIN READ ONLY in one text): natively and through a driver that
+      // begins transactions itself alike.
+      {"SET TRANSACTION READ ONLY"},
+      {},
   };
   return d;
 }

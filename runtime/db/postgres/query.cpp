@@ -35,6 +35,18 @@ void setNumeric(Value& v, const char* p, int n) {
 
 }  // namespace
 
+Value::Kind columnKind(Oid type) {
+  switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8: return Value::Kind::Int;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: return Value::Kind::Real;
+    default: return Value::Kind::Text;
+  }
+}
+
 void readRow(const PGresult* res, int r, const std::vector<Oid>& types, std::vector<Value>& row) {
   const int n = static_cast<int>(types.size());
   row.resize(n);
@@ -95,6 +107,7 @@ void PgQuery::columns(const PGresult* res) {
 }
 
 Result PgQuery::start() {
+  c_->awaitResult();
   PGresult* res = PQgetResult(c_->handle());
   const ExecStatusType s = PQresultStatus(res);
   if (s == PGRES_SINGLE_TUPLE) {
@@ -140,6 +153,7 @@ void PgQuery::end(bool failed) {
 }
 
 int PgQuery::pull(std::vector<Value>& row) {
+  c_->awaitResult();
   PGresult* res = PQgetResult(c_->handle());
   const ExecStatusType s = PQresultStatus(res);
   if (s == PGRES_SINGLE_TUPLE) {

@@ -17,6 +17,10 @@ namespace rt::db::postgres {
 // floats as Real, numeric as Int when whole else Real, the rest as Text.
 void readRow(const PGresult* res, int r, const std::vector<Oid>& types, std::vector<Value>& row);
 
+// The kind of value readRow gives for a column of `type` (Int, Real or
+// Text; a numeric column as Real, though a whole value reads as Int).
+Value::Kind columnKind(Oid type);
+
 class PgQuery final : public Query, public Child {
  public:
   // The query has been sent in single-row mode on `c`; `savepoint` says a

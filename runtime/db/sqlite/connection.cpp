@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -194,6 +195,58 @@ Result SqliteConnection::plain(const char* sql) {
   sqlite3_free(msg);
   return r;
 }
+
+Result SqliteConnection::describe(std::string_view sql, std::vector<ColumnInfo>& columns) {
+  columns.clear();
+  sqlite3_stmt* st = nullptr;
+  Result r = prepare(db_, sql, &st);
+  if (!r.ok()) return r;
+  auto has = [](const std::string& type, const char* part) { return type.find(part) != std::string::npos; };
+  for (int i = 0; i < sqlite3_column_count(st); ++i) {
+    ColumnInfo c;
+    const char* name = sqlite3_column_name(st, i);
+    c.name = name ? name : "";
+    std::string type;
+    if (const char* t = sqlite3_column_decltype(st, i))
+      for (const char* p = t; *p; ++p) type += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    if (has(type, "INT")) c.kind = Value::Kind::Int;
+    else if (type.empty() || has(type, "CHAR") || has(type, "CLOB") || has(type, "TEXT") || has(type, "BLOB"))
+      c.kind = Value::Kind::Text;
+    else if (has(type, "DATE") || has(type, "TIME")) c.kind = Value::Kind::Text;
+    else c.kind = Value::Kind::Real;  // REAL, FLOAT, DOUBLE, NUMERIC, DECIMAL, Number(p, s)
+    columns.push_back(std::move(c));
+  }
+  sqlite3_finalize(st);
+  return r;
+}
+
+int SqliteConnection::progress(void* self) {
+  auto* c = static_cast<SqliteConnection*>(self);
+  const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+  if (now - c->lastWait_ >= 50) {
+    c->lastWait_ = now;
+    c->waiting_();
+  }
+  return 0;  // a stop comes through sqlite3_interrupt
+}
+
+void SqliteConnection::setWaiting(std::function<void()> waiting) {
+  waiting_ = std::move(waiting);
+  lastWait_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+  // Some thousand virtual-machine steps take well under a millisecond.
+  sqlite3_progress_handler(db_, waiting_ ? 4000 : 0, waiting_ ? &SqliteConnection::progress : nullptr, this);
+}
+
+bool SqliteConnection::cancel() {
+  sqlite3_interrupt(db_);
+  return true;
+}
+
+Result SqliteConnection::beginReading() { return plain("BEGIN"); }
 
 // IMMEDIATE takes the write lock now: a deferred transaction that reads
 // first could not upgrade later while another session writes.

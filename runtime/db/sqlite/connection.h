@@ -45,9 +45,12 @@ class SqliteConnection final : public Connection {
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
   ~SqliteConnection() override;
   Engine engine() const override { return Engine::SQLite; }
+  const Dialect& dialect() const override { return sqlite::dialect(); }
   Result execute(std::string_view sql, const std::vector<Value>& params) override;
   std::unique_ptr<Query> query(std::string_view sql, const std::vector<Value>& params, Result& r) override;
   Result begin() override;
+  // A deferred BEGIN: it takes the write lock only at a first write.
+  Result beginReading() override;
   Result commit() override;
   Result rollback() override;
   bool inTransaction() const override;
@@ -59,6 +62,14 @@ class SqliteConnection final : public Connection {
   std::vector<std::string> missingChecks(std::string_view table,
                                          const std::vector<Check>& checks) override;
   Result addChecks(std::string_view table, const std::vector<Check>& checks) override;
+  // The column names of the prepared statement; the declared type of a
+  // table's column gives its kind (by SQLite's affinity rules), an
+  // expression's is Text.
+  Result describe(std::string_view sql, std::vector<ColumnInfo>& columns) override;
+  // A progress handler calls `waiting` between the engine's steps.
+  void setWaiting(std::function<void()> waiting) override;
+  // sqlite3_interrupt: the statement fails with "interrupted".
+  bool cancel() override;
   // The source file is attached (read only by the copy) and stays so until
   // the transaction ends; the copy runs under a savepoint, so that a failed
   // one leaves the transaction as it was.
@@ -72,7 +83,10 @@ class SqliteConnection final : public Connection {
   bool tableSql(std::string_view table, std::string& name, std::string& sql);
   // Detaches the file of the last copy once no transaction needs it.
   void detach();
+  static int progress(void* self);
   sqlite3* db_;
+  std::function<void()> waiting_;
+  long long lastWait_ = 0;  // steady-clock milliseconds of the last call of waiting_
   std::string attached_;  // the file attached as the copy's source
 };
 

@@ -22,6 +22,14 @@ const Dialect& dialect() {
           "PRAGMA foreign_keys=ON",
       },
       true,
+      false,
+      nullptr,
+      // A transaction cannot be made read only; the session can, for as
+      // long as it runs: every write is then refused, to the temporary
+      // database too.
+      {"PRAGMA query_only=1"},
+      {},
+      {"PRAGMA query_only=0"},
   };
   return d;
 }
