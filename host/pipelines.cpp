@@ -34,6 +34,10 @@ struct Row {
 // The source's district code, the owner of every row a pipeline writes.
 constexpr const char* kDistrict = "Select DistCd From Tavo2k_District";
 
+// The last year of the older data format: the transfer fills the older-
+// format school tables of a year up to it from the district's source.
+constexpr const char* kLastOlderFormatYear = "2008-09";
+
 // The district's own row. Its name and state come from the source; its first
 // year and its education cycle are the state's. InitYear only ever moves
 // earlier: to the earliest year the source or VELKA holds data of (the
@@ -395,9 +399,9 @@ const std::vector<Row>& rows() {
                  "VELKA_TXTBKTLESPORTS", "Tavo2K_TxtBkTleSports"),
 
       // The older-format tables derived from them inside VELKA. The first
-      // writer of a table replaces the district's rows of the year, but only
-      // when its view holds any: a year whose rows came from the older-format
-      // source keeps them. The classes 9 to 12 twins complete the rows.
+      // writer of a table replaces the district's rows of the year (of an
+      // older year only when its view holds any: the older-format source
+      // brought them). The classes 9 to 12 twins complete the rows.
       derived("p_v2v_velka_enrolment", "VELKA_ENROLMENT", "Velka_V_EnrBycaste_T2V1",
               Scope::DerivedDistrictYear),
       derived("p_v2v_velka_enrolment912", "VELKA_ENROLMENT", "Velka_V_EnrBycaste_T2V2",
@@ -480,11 +484,19 @@ rt::PipelineDef definition(const Row& row, const QString& name) {
       d.mode = rt::db::WriteMode::Upsert;
       break;
     case Scope::DerivedDistrictYear:
-      // The view's year when it holds rows of the district, else a text no
-      // year equals: then nothing is deleted.
+      // The year whose rows are replaced, or a text no year equals (then
+      // nothing is deleted): a year after the older format's always, so
+      // that a source without the year's rows leaves none; an older year
+      // only when the view holds rows of the district, since the older-
+      // format routine of the same transfer has written them from the
+      // district's own older-format tables.
       d.arguments = 2;
-      d.scopeValues = "Select Coalesce(Max(Ac_Year), '-') From " + row.view +
-                      " Where Ac_Year = ? And Substr(SchCd, 1, 4) Like Coalesce(?, '%')";
+      d.scopeValues = QString("Select Case When y.Ac_Year > '") + kLastOlderFormatYear +
+                      "' Or Exists (Select 1 From " + row.view +
+                      " v Where v.Ac_Year = y.Ac_Year And Substr(v.SchCd, 1, 4) Like "
+                      "Coalesce(y.DistCd, '%')) Then y.Ac_Year Else '-' End "
+                      "From (Select Cast(? As Varchar(7)) As Ac_Year, Cast(? As Varchar(4)) As "
+                      "DistCd) y";
       d.scope = "Ac_Year = ? And Ac_Year = ? And Substr(" + code + ", 1, 4) Like Coalesce(?, '%')";
       break;
     case Scope::DerivedKeyYear:
