@@ -26,8 +26,8 @@ struct Row {
   // A condition on a column of the same name in source and destination
   // (the medium slot): the pipeline reads and replaces only those rows.
   QString only = {};
-  QString values = {};  // OwnRow: the source's values handed to `finish`
-  Finish finish = {};   // OwnRow: completes the row in VELKA
+  QString values = {};  // OwnRow, List: the source's values handed to `finish`
+  Finish finish = {};   // OwnRow: completes the row in VELKA; List: refuses the list
   QString view = {};  // the conversion view a derived table's rows come from
 };
 
@@ -135,13 +135,38 @@ QList<QStringList> incentiveTerms(const char* level) {
   return out;
 }
 
+// A list that gives a code more than once is refused whole, and the state's
+// list kept as it was: which name is the code's cannot be told. `v`: how
+// many codes the source gives more than once, the smallest of them (0 for
+// none) and how often it is given.
+int refuseCodeGivenTwice(rt::db::Transaction& velka, const std::vector<rt::db::Value>& v) {
+  if (v[0].toInt() == 0) return 0;
+  const long long times = v[2].toInt();
+  return velka.record(rt::db::Result::failure(
+      "code " + v[1].toText() + " is given " +
+      (times == 2 ? std::string("twice") : std::to_string(times) + " times")));
+}
+
 // A master code list: every code of the district's list; a code the state
 // has keeps its PreDefined flag.
 Row masterList(const velka::schema::MasterList& list) {
   using velka::schema::masterListPipeline;
   const QString columns = QString(list.id) + ", Item_Name, Sub_Category, PreDefined";
-  return {masterListPipeline(list, false) + " " + masterListPipeline(list, true), list.velka,
-          columns, list.id, Scope::List, "Select " + columns + " From " + list.tavo};
+  // The codes given more than once, each with how often (a row without a
+  // code is refused by the list's key).
+  const QString repeated = QString("Select %1 As c, Count(*) As n From %2 Where %1 Is Not Null "
+                                   "Group By %1 Having Count(*) > 1")
+                               .arg(list.id, list.tavo);
+  return {masterListPipeline(list, false) + " " + masterListPipeline(list, true),
+          list.velka,
+          columns,
+          list.id,
+          Scope::List,
+          "Select " + columns + " From " + list.tavo,
+          {},
+          "Select Count(*), Coalesce(Min(c), 0), Coalesce(Max(Case When c = (Select Min(c) From (" +
+              repeated + ") f) Then n End), 0) From (" + repeated + ") d",
+          refuseCodeGivenTwice};
 }
 
 QStringList numbered(const char* pattern, int from, int to) {
@@ -509,6 +534,8 @@ rt::PipelineDef definition(const Row& row, const QString& name) {
       // of a code it has stays as it is.
       d.mode = rt::db::WriteMode::Upsert;
       d.insertOnly = QStringList{"PreDefined"};
+      d.scopeValues = row.values;
+      d.finish = row.finish;
       break;
     case Scope::OwnRow:
       // Updated by key, so that the columns it does not carry stay.

@@ -14,7 +14,8 @@
 //                 transaction: its first year and cycle are the state's
 //   List          a master code list, no year: codes are updated by key and
 //                 missing ones inserted, none is deleted, and an existing
-//                 code keeps its PreDefined flag
+//                 code keeps its PreDefined flag; a source list giving a
+//                 code twice is refused whole ("code 1 is given twice")
 // A medium-of-instruction pipeline reads and replaces one medium slot only.
 // The derived tables' pipelines read a conversion view of VELKA with the
 // year and the district code as arguments:

@@ -773,6 +773,54 @@ TEST_P(TableGroups, FailedMasterListSaysWhyAndLogsItsRefusedRows) {
   EXPECT_EQ(dump("VELKA_WATER"), before);
 }
 
+// Fault mended: a district's list giving a code twice was stored, the later
+// name winning. The list is refused with a reason naming the smallest code
+// it repeats, and the state's list is left as it was.
+struct ListRefusal {
+  const char* name;
+  const char* rows;    // added to the export's water sources after a first transfer
+  const char* reason;  // in the Reason line and the log file
+};
+void PrintTo(const ListRefusal& r, std::ostream* os) { *os << r.name; }
+
+const ListRefusal kListRefusals[] = {
+    {"CodeGivenTwice", "(1, 'Pond', 0, 0)", "code 1 is given twice"},
+    {"SmallestRepeatedCodeNamed", "(4, 'Tank', 0, 1), (2, 'Lake', 0, 0), (2, 'Canal', 1, 0)",
+     "code 2 is given 3 times"},
+};
+
+class RefusedMasterList : public EitherVelkaCase<ListRefusal, TableGroupTest> {};
+
+TEST_P(RefusedMasterList, IsLeftAsItWasAndSaysWhy) {
+  const ListRefusal& c = param();
+  // The export's list without its key, so that it can hold such rows.
+  for (const char* statement : {"Create Table Waters As Select * From Tavo2k_Water",
+                                "Drop Table Tavo2k_Water",
+                                "Alter Table Waters Rename To Tavo2k_Water"})
+    run(exportFile(), statement);
+  QStringList before;
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    before = dump("VELKA_WATER");
+    ASSERT_EQ(before.size(), 6);
+    run(exportFile(), QString("Insert Into Tavo2k_Water (Water_Id, Item_Name, Sub_Category, "
+                              "PreDefined) Values ") +
+                          c.rows);
+    ui->boxes.clear();
+    transfer(t, "2010-11", {1, 1});
+    EXPECT_TRUE(t.lb_msg->items().contains("Error in Transfering Water Sources"));
+    const QStringList reasons = t.lb_1->items().filter(QRegularExpression("^\\d+ : Reason : "));
+    ASSERT_EQ(reasons.size(), 1) << t.lb_1->items().join(" | ").toStdString();
+    EXPECT_TRUE(reasons[0].endsWith(QString("Reason : ") + c.reason)) << reasons[0].toStdString();
+    EXPECT_TRUE(logLines(t).contains(QString("Error in Transfering Water Sources : ") + c.reason))
+        << logLines(t).join(" | ").toStdString();
+    EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"));
+  });
+  EXPECT_EQ(dump("VELKA_WATER"), before);
+}
+
+VELKA_CASES_ON_EITHER_VELKA(RefusedMasterList, kListRefusals);
+
 // ---- Village data -------------------------------------------------------
 
 TEST_P(TableGroups, VillageDataArriveWithListLinesAndStatusRowsOnly) {
