@@ -177,7 +177,7 @@ std::vector<Step> steps() {
   // Four primary classes: every check with the database's text alone, and an
   // enrolment query that finds no row is an error too.
   for (const Step& s : std::vector<Step>{
-           commit(R), segment(), probe(enrolmentSource(true), R), statement(enrolment(true)),
+           commit(R), segment(), open(enrolmentSource(true), R), statement(enrolment(true)),
            commit(R), segment(), statement(sections(true), R),
            commit(R), segment(), statement(aged(true), R),
            commit(R), segment(), statement(repeaters(true), R)})

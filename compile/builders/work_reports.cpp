@@ -83,7 +83,7 @@ std::vector<BuilderDef> workReportBuilders() {
            statement(clear(8), A),
            commit(),
            segment(),
-           probe("SELECT 1" + kUncompiled, B),
+           open("SELECT 1" + kUncompiled, B),
            statement(byCategory(), B),
            commit(B),
        }},

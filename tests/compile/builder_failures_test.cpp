@@ -39,11 +39,6 @@ const Failure kFailures[] = {
      "SELECT Count(*) FROM VELKA_R_SELINDICATOR", "0"},
     {"TeachersWithoutBaseRows", {"DROP TABLE VELKA_R_SCH_ENR_WRK"}, {"f_sy_sch_tch"},
      {"R - Error in Declaring school by teachers "}, 0, "SELECT Count(*) FROM VELKA_R_SCH_CAT_MGT_RUR", "0"},
-    {"StateAggregateWithNothingToCompile", {"UPDATE VELKA_KEYVAR SET CheckBit = 1"}, {"f_ts_state_aggr"},
-     {"R - Error in State aggregate"}, -1, "SELECT Count(*) FROM VELKA_R_STAGG", "0"},
-    {"EnrolmentByManagementWithoutRows", {"UPDATE VELKA_KEYVAR SET BlkCd = '230101'", "DELETE FROM VELKA_TOTENROLMENT"},
-     {"f_ts_state_aggr", "f_ts_enrbymgt"}, {"R - Error in Enrolment by management "}, -1,
-     "SELECT mgt1_enrb FROM VELKA_R_STAGG", "0"},
     // Without the view the five-class branch's own messages carry no
     // prefix; the flag is set all the same, and the work table is marked.
     {"EnrolmentViewMissing", {}, {"f_ts_sch_enr", "f_ts_sch_enr_last"},
@@ -88,6 +83,46 @@ TEST_P(BuilderFailure, SetsFlagerrorAndShowsOnlyTheBuildersMessages) {
 INSTANTIATE_TEST_SUITE_P(Engines, BuilderFailure,
                          ::testing::Combine(::testing::ValuesIn(velkaEngines()), ::testing::ValuesIn(kFailures)),
                          testdb::engineCaseName<Failure>);
+
+// Thin data is no failure: a builder whose query finds no row writes its
+// rows with zero counts, shows nothing and leaves the year to be marked.
+struct Thin {
+  const char* name;
+  std::vector<const char*> setup;
+  const char* query;  // after the school and village builders
+  const char* expected;
+  const char* state = "23";  // the state code of the run
+};
+
+const Thin kThin[] = {
+    {"NoEnrolmentRows", {"DELETE FROM VELKA_TOTENROLMENT"},
+     "SELECT mgt1_enrb + pr_students FROM VELKA_R_STAGG", "0"},
+    {"NoEnrolmentRowsWithFourPrimaryClasses", {"DELETE FROM VELKA_TOTENROLMENT", "UPDATE VELKA_CYCLE SET PrLimit = 4"},
+     "SELECT Sum(DAY8) + Count(*) FROM VELKA_R_SCH_ENR_WRK WHERE REPID = 6 AND CHECKBIT = 1", "126"},
+    {"NoSchoolOfTheStateInTheView", {}, "SELECT Sum(DAY1) FROM VELKA_R_SCH_ENR_WRK WHERE REPID = 6", "0", "24"},
+    {"NothingLeftToCompile", {"UPDATE VELKA_KEYVAR SET CheckBit = 1", "UPDATE VELKA_VILMASTER SET CHECKBIT = 1"},
+     "SELECT Count(*) FROM VELKA_R_STAGG", "0"},
+    {"NoTeachersMastersOrBuildings", {},
+     "SELECT TotSch * 10 + TotTch FROM VELKA_R_SELINDICATOR WHERE Cat = 1 AND mgt = 1 AND rururb = 1", "10"},
+};
+
+class ThinData : public CompileCaseTest<Thin> {};
+
+TEST_P(ThinData, IsNoFailure) {
+  if (!ready()) return;
+  writeOneSchoolAndVillage([&](const QString& sql) { exec(sql); });
+  for (const char* sql : param().setup) exec(sql);
+  g().gstatcd = param().state;
+  runSchoolBuilders();
+  runVillageBuilders();
+  EXPECT_EQ(g().flagerror, 0);
+  EXPECT_TRUE(ui->boxes.empty()) << ui->titles().join("\n").toStdString();
+  EXPECT_EQ(value(param().query), param().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ThinData,
+                         ::testing::Combine(::testing::ValuesIn(velkaEngines()), ::testing::ValuesIn(kThin)),
+                         testdb::engineCaseName<Thin>);
 
 class Compile : public CompileTest {};
 
