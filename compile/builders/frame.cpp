@@ -163,6 +163,10 @@ QString districtsCompiled() {
   return "SELECT DistCd FROM VELKA_KEYVAR WHERE Ac_Year = :year AND CheckBit = 0";
 }
 
+QString schoolsOfDistrictsCompiled(const QString& k) {
+  return k + ".Ac_Year = :year AND " + k + ".DistCd IN (" + districtsCompiled() + ")";
+}
+
 QString villageDistrictsCompiled() {
   return "SELECT Substr(VILCD, 1, 4) FROM VELKA_VILMASTER WHERE AC_YEAR = :year AND CHECKBIT = 0";
 }

@@ -97,6 +97,12 @@ Step statistics(const QString& table);
 
 // The districts being compiled: a sub-query for `IN (...)`.
 QString districtsCompiled();
+// The condition on the key rows (alias `k`) that a builder counts: every
+// school of the year in a district being compiled, whether or not it is
+// itself marked compiled. A district is cleared whole, so it is counted
+// whole: a district with some schools marked and some not gets the same
+// rows as when none is marked.
+QString schoolsOfDistrictsCompiled(const QString& k = "k");
 // The districts with villages being compiled.
 QString villageDistrictsCompiled();
 

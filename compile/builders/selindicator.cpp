@@ -12,7 +12,7 @@ namespace {
 
 const QString kKeys = "k.DistCd AS dist, k.SchCat AS cat, k.SchMgt AS mgt, k.RurUrb AS rur";
 const QString kGroup = " GROUP BY k.DistCd, k.SchCat, k.SchMgt, k.RurUrb";
-const QString kUncompiled = " WHERE k.Ac_Year = :year AND k.CheckBit = 0";
+const QString kUncompiled = " WHERE " + schoolsOfDistrictsCompiled();
 const std::vector<std::pair<QString, QString>> kRowKeys{
     {"DISTCD", "dist"}, {"Cat", "cat"}, {"mgt", "mgt"}, {"rururb", "rur"}};
 

@@ -164,20 +164,24 @@ TEST_P(Compile, CleanUpNormalisesNamesAndRepairsShortCodesOfTheState) {
   EXPECT_TRUE(ui->boxes.empty());
 }
 
-TEST_P(Compile, EnrolmentViewListsTheYearsSchoolsToCompileWithTheirTotals) {
+// A district still to compile is listed whole, its schools marked compiled
+// too; a district wholly compiled is left out.
+TEST_P(Compile, EnrolmentViewListsTheSchoolsOfTheDistrictsToCompileWithTheirTotals) {
   if (!ready()) return;
-  exec("INSERT INTO VELKA_KEYVAR (SchCd, Ac_Year, SchCat, SchMgt, RurUrb, CheckBit) VALUES "
-       "('23010100101', :y, NULL, NULL, NULL, 0), ('23010100102', :y, 2, 4, 1, 0), "
-       "('23010100103', :y, 1, 1, 1, 1), ('23010100101', '2007-08', 1, 1, 1, 0)");
+  exec("INSERT INTO VELKA_KEYVAR (SchCd, Ac_Year, DistCd, SchCat, SchMgt, RurUrb, CheckBit) VALUES "
+       "('23010100101', :y, '2301', NULL, NULL, NULL, 0), ('23010100102', :y, '2301', 2, 4, 1, 0), "
+       "('23010100103', :y, '2301', 1, 1, 1, 1), ('23020100101', :y, '2302', 1, 1, 1, 1), "
+       "('23010100101', '2007-08', '2301', 1, 1, 1, 0)");
   exec("INSERT INTO VELKA_TOTENROLMENT (SchCd, Ac_Year) VALUES ('23010100101', :y), ('23010100103', :y), "
-       "('23010100101', '2007-08')");
+       "('23020100101', :y), ('23010100101', '2007-08')");
   exec("INSERT INTO VELKA_TOTENROLMENT (SchCd, Ac_Year, C1_TOTB, C5_TOTG, C6_TOTB, C8_TOTG) VALUES "
        "('23010100102', :y, 1, 10, 100, 1000)");
   ASSERT_EQ(rollup::recreateEnrolmentView(session()), 0) << session().SQLErrText.toStdString();
   ASSERT_EQ(rollup::recreateEnrolmentView(session()), 0) << "a second creation replaces the view";
   EXPECT_EQ(rows("SELECT SchCd, SchCat, SchMgt, RurUrb, c1tot, c5tot, c15tot, c68tot, c14tot, c57tot, c18tot, "
                  "c17tot FROM velk_vclsenrfil WHERE Ac_Year = :y ORDER BY SchCd"),
-            (QStringList{"23010100101|9|9|9|0|0|0|0|0|0|0|0", "23010100102|2|4|1|1|10|11|1100|1|110|1111|111"}));
+            (QStringList{"23010100101|9|9|9|0|0|0|0|0|0|0|0", "23010100102|2|4|1|1|10|11|1100|1|110|1111|111",
+                         "23010100103|1|1|1|0|0|0|0|0|0|0|0"}));
 }
 
 TEST_P(Compile, EveryBuilderIsReachableByNameAndTheWholeStateOneIsNot) {
