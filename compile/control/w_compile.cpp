@@ -129,10 +129,16 @@ void w_compile::ue_postopen() {
   cb_proceed->setEnabled(true);
   const QString selected = lb_year->selectedItem();
 
+  // Every statement of a run is limited to the state's codes: without one
+  // code the pattern would be "%" and reach another state's rows, so no run
+  // can start (a year chosen later does not enable Proceed either).
   QString state;
-  if (t.selectInto("SELECT DISTINCT StatCd FROM VELKA_CYCLE", {}, {state}) != 0) {
-    const QString reason = t.SQLCode == 100 ? QString("the education cycle table holds no state code")
-                                            : t.SQLErrText;
+  const int found = t.selectInto("SELECT DISTINCT StatCd FROM VELKA_CYCLE", {}, {state});
+  stateKnown_ = found == 0 && !state.trimmed().isEmpty();
+  if (!stateKnown_) {
+    const QString reason = found == 0 || found == 100
+                               ? QString("the education cycle table holds no state code")
+                               : t.SQLErrText;
     state.clear();
     rt::messageBox(g.gmodname + " -  verification error",
                    "Error in retreving distinct state code - " + reason, rt::Icon::StopSign);
@@ -172,7 +178,7 @@ void w_compile::cb_proceed_clicked() {
 
 void w_compile::lb_year_selectionchanged() {
   if (running_) return;
-  cb_proceed->setEnabled(true);
+  cb_proceed->setEnabled(stateKnown_);
   st_1->setText("");
   lb_process->resetItems();
 }

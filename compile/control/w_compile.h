@@ -12,6 +12,10 @@
 // one, the newest year. The window consumes both parameters, so a later
 // plain open never starts a run.
 //
+// No run starts without the state code (VELKA_CYCLE holding one StatCd):
+// Proceed stays disabled, whichever year is chosen, and a run triggered by
+// name refuses with a message.
+//
 // A run disables Proceed and Close while it works and enables them again
 // however it ends (a builder's exception or a database error included); it
 // cannot be started a second time while it works. The window repaints after
@@ -88,7 +92,11 @@ class w_compile : public rt::Window {
   // "Total Time Elapsed : 12.3 Secs" for the run timed by `clock`.
   static QString elapsedText(const QElapsedTimer& clock);
 
+  // Whether a run may start: the state code was read.
+  bool mayRun(const QString& title);
+
   bool running_ = false;
+  bool stateKnown_ = false;  // the state code was read when the window opened
   bool cancelled_ = false;
   bool autoStart_ = false;
   QString startYear_;

@@ -110,6 +110,23 @@ bool runStages(w_compile& w, const std::vector<Stage>& stages, long increment, c
   return false;
 }
 
+// Stamps the process row (`process`, year) as compiled now, inserting it
+// when the year has none (a transfer through the Transfer button writes no
+// process rows); the statement's SQL code.
+int stampProcess(Transaction& t, int process, const QString& year) {
+  long existing = 0;
+  const int rc = t.selectInto("SELECT Count(*) FROM VELKA_R_PROCESS WHERE Process_Id = ? AND Ac_Year = ?",
+                              {process, year}, {existing});
+  if (rc != 0) return rc;
+  if (existing == 0)
+    return t.execute("INSERT INTO VELKA_R_PROCESS (Process_Id, Ac_Year, Process_Date, Data_Modified) "
+                     "VALUES (?, ?, Current_Timestamp, 0)",
+                     {process, year});
+  return t.execute("UPDATE VELKA_R_PROCESS SET Process_Date = Current_Timestamp, Data_Modified = 0 "
+                   "WHERE Process_Id = ? AND Ac_Year = ?",
+                   {process, year});
+}
+
 // The closing line of a run that did not complete.
 QString stoppedText(const QString& error) {
   return "The compilation stopped: " + error + ". The year stays marked for compilation.";
@@ -135,9 +152,15 @@ QString w_compile::elapsedText(const QElapsedTimer& clock) {
   return "Total Time Elapsed : " + QString::number(clock.elapsed() / 1000.0, 'f', 1) + " Secs";
 }
 
+bool w_compile::mayRun(const QString& title) {
+  if (stateKnown_) return true;
+  rt::messageBox(title, "No compilation can start: the state code could not be read.", rt::Icon::StopSign);
+  return false;
+}
+
 void w_compile::ue_compile_school() {
   auto& g = velka::g();
-  if (running_ || !g.tran_orcl) return;
+  if (running_ || !g.tran_orcl || !mayRun(kSchoolTitle)) return;
   Transaction& t = *g.tran_orcl;
   g.flagerror = 0;
   g.flagroll = 0;
@@ -186,10 +209,7 @@ void w_compile::ue_compile_school() {
     } else if (g.flagerror == 0) {
       // The year's marks and its process row change together or not at all.
       int rc = t.execute("UPDATE VELKA_KEYVAR SET CheckBit = 1 WHERE Ac_Year = ?", {year});
-      if (rc == 0)
-        rc = t.execute("UPDATE VELKA_R_PROCESS SET Process_Date = Current_Timestamp, Data_Modified = 0 "
-                       "WHERE Process_Id = 1 AND Ac_Year = ?",
-                       {year});
+      if (rc == 0) rc = stampProcess(t, 1, year);
       marked = commitOrReport(t, rc, "Compilation Process Update Error", "") == 0;
     }
     st_1->setText(elapsedText(clock));
@@ -209,7 +229,7 @@ void w_compile::ue_compile_school() {
 
 void w_compile::ue_compile_village() {
   auto& g = velka::g();
-  if (running_ || !g.tran_orcl) return;
+  if (running_ || !g.tran_orcl || !mayRun(g.gmodname + "Data compilation")) return;
   Transaction& t = *g.tran_orcl;
   g.flagerror = 0;
   g.flagroll = 0;
@@ -240,17 +260,7 @@ void w_compile::ue_compile_village() {
     // its villages are still to compile.
     bool stamped = false;
     if (ran && g.flagerror == 0) {
-      long process_exist = 0;
-      int rc = t.selectInto("SELECT Count(*) FROM VELKA_R_PROCESS WHERE Process_Id = 2 AND Ac_Year = ?",
-                            {tyear}, {process_exist});
-      if (rc == 0)
-        rc = process_exist == 0
-                 ? t.execute("INSERT INTO VELKA_R_PROCESS (Process_Id, Ac_Year, Process_Date, "
-                             "Data_Modified) VALUES (2, ?, Current_Timestamp, 0)",
-                             {tyear})
-                 : t.execute("UPDATE VELKA_R_PROCESS SET Process_Date = Current_Timestamp, "
-                             "Data_Modified = 0 WHERE Process_Id = 2 AND Ac_Year = ?",
-                             {tyear});
+      const int rc = stampProcess(t, 2, tyear);
       stamped = commitOrReport(t, rc, "R E P O R T S ", "Compilation Process Status Error. ") == 0;
     } else if (!ran) {
       t.rollback();

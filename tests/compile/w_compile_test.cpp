@@ -155,6 +155,33 @@ TEST_P(Windows, SchoolRunCallsEveryBuilderOnceInOrderAndMarksTheYear) {
                                       "The data is already compiled for the year : '2008-09'!"}));
 }
 
+// A transfer through the Transfer button writes no process rows: the school
+// run records itself all the same, once, as the village run does.
+TEST_P(Windows, ASchoolRunWithoutItsProcessRowInsertsIt) {
+  if (!ready()) return;
+  exec("DELETE FROM VELKA_R_PROCESS");
+  compileSchools();
+  EXPECT_EQ(rows("SELECT Process_Id, Ac_Year, Data_Modified FROM VELKA_R_PROCESS"), QStringList{"1|2008-09|0"});
+  EXPECT_LT(std::abs(stampAge(1)), 300);
+  exec("UPDATE VELKA_KEYVAR SET CheckBit = 0 WHERE DistCd = '2302'");
+  compileSchools();
+  EXPECT_EQ(value("SELECT Count(*) FROM VELKA_R_PROCESS"), "1");
+}
+
+TEST_P(Windows, ADistrictWithoutEnrolmentRowsIsCompiledAndMarked) {
+  if (!ready()) return;
+  compileSchools();
+  exec("UPDATE VELKA_KEYVAR SET CheckBit = 0 WHERE DistCd = '2302'");
+  exec("UPDATE VELKA_R_PROCESS SET Data_Modified = 1");
+  exec("DELETE FROM VELKA_TOTENROLMENT WHERE Substr(SchCd, 1, 4) = '2302'");
+  ui->boxes.clear();
+  compileSchools();
+  EXPECT_EQ(ui->boxes.size(), 2u) << ui->titles().join("\n").toStdString();
+  EXPECT_EQ(uncompiled(), "0");
+  EXPECT_EQ(processRow(1), "0");
+  EXPECT_EQ(value("SELECT Sum(mgt1_enrb + mgt2_enrb) FROM VELKA_R_STAGG WHERE Substr(BLKCD, 1, 4) = '2302'"), "0");
+}
+
 TEST_P(Windows, ARunCannotBeStartedAgainWhileItWorks) {
   if (!ready()) return;
   reentering = "f_ts_bed";
@@ -239,6 +266,7 @@ struct OpenCase {
   double number;
   QStringList texts;  // every message box
   bool proceed;       // Proceed enabled once the window is prepared
+  bool stateCode = true;  // the state code can be read
 };
 
 const OpenCase kOpenCases[] = {
@@ -249,12 +277,17 @@ const OpenCase kOpenCases[] = {
      {"INSERT INTO VELKA_CYCLE (Ac_Year, StatCd) VALUES ('2009-10', '24')"},
      1,
      {"Error in retreving distinct state code - "},
-     false},
+     false, false},
     {"NoStateCode",
      {"DELETE FROM VELKA_CYCLE"},
      1,
      {"Error in retreving distinct state code - the education cycle table holds no state code"},
-     false},
+     false, false},
+    {"BlankStateCode",
+     {"UPDATE VELKA_CYCLE SET StatCd = ''"},
+     1,
+     {"Error in retreving distinct state code - the education cycle table holds no state code"},
+     false, false},
 };
 
 class OpenParameter : public CompileCaseTest<OpenCase> {};
@@ -271,17 +304,41 @@ TEST_P(OpenParameter, StartsARunOnlyWhenProceedIsEnabled) {
   for (const char* sql : c.setup) exec(sql);
   ui->answers = {2};  // a run that starts is declined at its confirmation
   bool proceed = false;
-  ui->onOpen("w_compile", [&](rt::Window& w) {
-    proceed = static_cast<w_compile&>(w).cb_proceed->isEnabled();
-    static_cast<w_compile&>(w).cb_close->press();
+  QStringList texts;
+  const QStringList names = rows("SELECT DistName FROM VELKA_DISTRICT ORDER BY DistCd");
+  ui->onOpen("w_compile", [&](rt::Window& win) {
+    auto& w = static_cast<w_compile&>(win);
+    proceed = w.cb_proceed->isEnabled();
+    texts = ui->texts();
+    // Choosing a year enables Proceed only where the window can compile,
+    // and a run started by name does nothing without the state code.
+    if (w.lb_year->totalItems() > 0) {
+      EXPECT_TRUE(w.lb_year->choose(1));
+      EXPECT_EQ(w.cb_proceed->isEnabled(), c.proceed);
+      if (!c.proceed) {
+        ui->answers = {1};
+        w.triggerEvent("ue_compile_school");
+        EXPECT_EQ(ui->last().text, "No compilation can start: the state code could not be read.");
+        w.rb_village->press();
+        w.triggerEvent("ue_compile_village");
+        EXPECT_EQ(ui->last().text, "No compilation can start: the state code could not be read.");
+        EXPECT_EQ(ui->texts().size(), texts.size() + 2);
+      }
+    }
+    w.cb_close->press();
   });
+  exec("UPDATE VELKA_DISTRICT SET DistName = Lower(DistName)");
   rt::app().open("w_compile", c.number);
-  QStringList texts = ui->texts();
   ASSERT_EQ(texts.size(), c.texts.size()) << texts.join("\n").toStdString();
   for (qsizetype i = 0; i < texts.size(); ++i)
     EXPECT_TRUE(texts[i].startsWith(c.texts[i])) << texts[i].toStdString();
   EXPECT_EQ(proceed, c.proceed);
-  if (QString(c.name) == "TwoStateCodes") { EXPECT_EQ(g().gstatcd, ""); }
+  if (!c.stateCode) {
+    EXPECT_EQ(g().gstatcd, "");
+    // No clean-up ran: the names keep their case.
+    EXPECT_EQ(rows("SELECT Upper(DistName) FROM VELKA_DISTRICT ORDER BY DistCd"), names);
+    EXPECT_EQ(value("SELECT Count(*) FROM VELKA_DISTRICT WHERE DistName = Upper(DistName)"), "0");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OpenParameter,
