@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QPointer>
@@ -21,7 +21,10 @@ class DialogProgress : public Progress {
   DialogProgress(Task task, QWidget* parent) : task_(std::move(task)), parent_(parent) {
     clock_.start();
   }
-  ~DialogProgress() override { delete dialog_.data(); }
+  ~DialogProgress() override {
+    delete dialog_.data();
+    if (arrow_) QApplication::restoreOverrideCursor();
+  }
 
   bool advance(long done, long total) override {
     const qint64 now = clock_.elapsed();
@@ -37,13 +40,17 @@ class DialogProgress : public Progress {
       dialog_->setMinimumDuration(0);
       dialog_->setMinimumWidth(360);
       dialog_->show();
+      // Under the hourglass of the work the Cancel button takes the arrow,
+      // as a message box does.
+      arrow_ = QApplication::overrideCursor() != nullptr;
+      if (arrow_) QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
     // A total past an int is shown in thousandths.
     const double scale = total > 0 ? 1000.0 / static_cast<double>(total) : 0;
     dialog_->setRange(0, total > 0 ? 1000 : 0);
     if (total > 0) dialog_->setValue(static_cast<int>(std::min<double>(1000, done * scale)));
     dialog_->setLabelText(countingText(task_, done, total));
-    QCoreApplication::processEvents();
+    QApplication::processEvents();
     cancelled_ = dialog_->wasCanceled();
     return !cancelled_;
   }
@@ -55,6 +62,7 @@ class DialogProgress : public Progress {
   QElapsedTimer clock_;
   qint64 next_ = kShowAfterMs;
   bool cancelled_ = false;
+  bool arrow_ = false;
 };
 
 ProgressMaker& maker() {

@@ -220,18 +220,23 @@ INSTANTIATE_TEST_SUITE_P(
         SheetFormatCase{"PlainNumber", "", ColumnType::Integer, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The schools report in `dw`, its rows opened from a report file in `dir`.
+void showSchools(rt::ReportDataWindow& dw, const QTemporaryDir& dir) {
+  registerDefinition(schoolsReport());
+  Rows rows(schoolsReport().columns);
+  rows.setRows(schoolsRows());
+  ASSERT_EQ(writeReportFile(dir.filePath("schools.psr"), "dw_test_schools", rows), 1);
+  ASSERT_EQ(dw.openReportFile(dir.filePath("schools.psr")), 1);
+}
+
 // A save the operator cancels: the target keeps what it held, and nothing
 // is left beside it.
 class ReportCancelledSave : public ::testing::TestWithParam<FileFormat> {};
 
 TEST_P(ReportCancelledSave, LeavesTheTargetAsItWas) {
   QTemporaryDir source, target;
-  registerDefinition(schoolsReport());
-  Rows rows(schoolsReport().columns);
-  rows.setRows(schoolsRows());
-  ASSERT_EQ(writeReportFile(source.filePath("s.psr"), "dw_test_schools", rows), 1);
   rt::ReportDataWindow dw(nullptr, "dw_1", {});
-  ASSERT_EQ(dw.openReportFile(source.filePath("s.psr")), 1);
+  ASSERT_NO_FATAL_FAILURE(showSchools(dw, source));
   ASSERT_GE(dw.pages().pageCount(), 2);
 
   const QString file = target.filePath("r." + extensionOf(GetParam()));
@@ -284,12 +289,8 @@ TEST(ReportCancelledWork, ASortOrFilterCancelledKeepsTheRowsAsTheyWere) {
 // come back with the report file.
 TEST(ReportFileShown, AReopenedReportShowsWhatTheSavedOneShowed) {
   QTemporaryDir dir;
-  registerDefinition(schoolsReport());
-  Rows rows(schoolsReport().columns);
-  rows.setRows(schoolsRows());
-  ASSERT_EQ(writeReportFile(dir.filePath("plain.psr"), "dw_test_schools", rows), 1);
   rt::ReportDataWindow saved(nullptr, "dw_1", {});
-  ASSERT_EQ(saved.openReportFile(dir.filePath("plain.psr")), 1);
+  ASSERT_NO_FATAL_FAILURE(showSchools(saved, dir));
   ASSERT_EQ(saved.modify("title_t.Text='Powered by ORVIN ' title_t.Width=420 years_t.Visible=0"),
             "");
   saved.setNow(kNow);
