@@ -75,8 +75,9 @@ void ReportViewer::ue_savereport() {
   QString named;
   const int value = rt::ui().saveFileDialog(saveTitle_, docname, named, "PSR", saveFilter_);
   if (value != 1) return;
-  // A save that fails is said, rather than left for the operator to find.
-  if (dw_1->saveAs(docname, rt::report::FileFormat::Report, true) != 1)
+  // A save that fails is said, rather than left for the operator to find;
+  // one the operator cancelled is not.
+  if (dw_1->saveAs(docname, rt::report::FileFormat::Report, true) == -1)
     rt::messageBox(saveTitle_, dw_1->lastError(), rt::Icon::StopSign);
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/report/datum.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace rt::report {
@@ -42,6 +43,22 @@ QDateTime parseDateTime(const QString& text) {
   return QDateTime(date, time);
 }
 
+QString numberText(double d) {
+  if (d == 0) return "0";  // -0 too
+  // The shortest text that reads back to the same double: whole numbers in
+  // plain digits however large, fractions in plain decimals down to 0.0001
+  // and in exponent form below it.
+  char buf[400];
+  const bool plain = !std::isfinite(d) || d == std::floor(d) || std::fabs(d) >= 1e-4;
+  const auto r = std::to_chars(buf, buf + sizeof buf, d,
+                               plain ? std::chars_format::fixed : std::chars_format::scientific);
+  return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+QString dateTimeText(const QDateTime& t) {
+  return t.toString(t.time().msec() != 0 ? "yyyy-MM-dd hh:mm:ss.zzz" : "yyyy-MM-dd hh:mm:ss");
+}
+
 Datum Datum::fromDb(const db::Value& v, ColumnType type) {
   if (v.isNull()) return {};
   switch (type) {
@@ -69,7 +86,7 @@ db::Value Datum::toDb() const {
       return db::Value(n_);
     case Kind::Bool: return db::Value(static_cast<long long>(n_));
     case Kind::Text: return db::Value(s_);
-    case Kind::DateTime: return db::Value(t_.toString("yyyy-MM-dd hh:mm:ss"));
+    case Kind::DateTime: return db::Value(dateTimeText(t_));
   }
   return {};
 }
@@ -77,13 +94,10 @@ db::Value Datum::toDb() const {
 QString Datum::toText() const {
   switch (kind_) {
     case Kind::Null: return {};
-    case Kind::Number:
-      if (n_ == std::floor(n_) && std::fabs(n_) < 9e15)
-        return QString::number(static_cast<long long>(n_));
-      return QString::number(n_, 'g', 15);
+    case Kind::Number: return numberText(n_);
     case Kind::Bool: return n_ != 0 ? "true" : "false";
     case Kind::Text: return s_;
-    case Kind::DateTime: return t_.toString("yyyy-MM-dd hh:mm:ss");
+    case Kind::DateTime: return dateTimeText(t_);
   }
   return {};
 }

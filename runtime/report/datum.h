@@ -40,8 +40,8 @@ class Datum {
   double toNumber() const { return kind_ == Kind::Number || kind_ == Kind::Bool ? n_ : 0; }
   bool toBool() const { return (kind_ == Kind::Bool || kind_ == Kind::Number) && n_ != 0; }
   const QDateTime& toDateTime() const { return t_; }
-  // Text as a plain conversion shows it: whole numbers without decimals,
-  // dates as "yyyy-MM-dd hh:mm:ss", truth values as "true"/"false".
+  // Text as a plain conversion shows it: numbers as numberText() writes
+  // them, dates as dateTimeText(), truth values as "true"/"false".
   QString toText() const;
 
   // Orders null first, then by value; values of unlike kinds by kind.
@@ -54,6 +54,12 @@ class Datum {
   QString s_;
   QDateTime t_;
 };
+
+// The shortest text that reads back to `d`: whole numbers in plain digits
+// ("9007199254740992"), others as 0.30000000000000004 or 5e-324.
+QString numberText(double d);
+// "yyyy-MM-dd hh:mm:ss", with ".zzz" when the time has milliseconds.
+QString dateTimeText(const QDateTime& t);
 
 // Reads "yyyy-MM-dd hh:mm:ss[.fff]", "yyyy-MM-ddThh:mm:ss" or "yyyy-MM-dd"
 // as local time; invalid when the text is none of them.

@@ -22,25 +22,62 @@ Item* Definition::item(const QString& n) {
   return const_cast<Item*>(static_cast<const Definition*>(this)->item(n));
 }
 
-const Item* Definition::item(const QString& n) const {
-  std::vector<const Band*> bands{&header, &detail, &summary, &footer};
-  for (const Group& g : groups) {
+namespace {
+std::vector<const Band*> bandsOf(const Definition& d) {
+  std::vector<const Band*> bands{&d.header, &d.detail, &d.summary, &d.footer};
+  for (const Group& g : d.groups) {
     bands.push_back(&g.header);
     bands.push_back(&g.trailer);
   }
-  for (const Band* b : bands)
+  return bands;
+}
+}  // namespace
+
+const Item* Definition::item(const QString& n) const {
+  for (const Band* b : bandsOf(*this))
     for (const Item& i : b->items)
       if (!i.name.isEmpty() && i.name.compare(n, Qt::CaseInsensitive) == 0) return &i;
   return nullptr;
 }
 
+const Code* codeOf(const ColumnDef& column, const Datum& value) {
+  if (column.codes.empty()) return nullptr;
+  const QString plain = value.toText();
+  for (const Code& c : column.codes)
+    if (c.value == plain) return &c;
+  return nullptr;
+}
+
 QString displayText(const ColumnDef& column, const Datum& value) {
-  if (!column.codes.empty()) {
-    const QString plain = value.toText();
-    for (const Code& c : column.codes)
-      if (c.value == plain) return c.display;
-  }
+  if (const Code* c = codeOf(column, value)) return c->display;
   return formatDatum(value, column.format);
+}
+
+QString setItemProperty(Item& item, const ItemSetting& s) {
+  const QString prop = s.property.toLower();
+  bool ok = true;
+  if (prop == "text") item.text = s.value;
+  else if (prop == "width") item.w = s.value.toInt(&ok);
+  else if (prop == "x") item.x = s.value.toInt(&ok);
+  else if (prop == "visible") item.visible = s.value.toInt(&ok) != 0;
+  else return "Unknown property in: " + s.item + "." + s.property;
+  if (!ok) return "Not a number: " + s.value;
+  return {};
+}
+
+std::vector<ItemSetting> changedItems(const Definition& base, const Definition& shown) {
+  std::vector<ItemSetting> out;
+  for (const Band* b : bandsOf(shown)) {
+    for (const Item& i : b->items) {
+      const Item* was = i.name.isEmpty() ? nullptr : base.item(i.name);
+      if (!was) continue;
+      if (i.text != was->text) out.push_back({i.name, "text", i.text});
+      if (i.x != was->x) out.push_back({i.name, "x", QString::number(i.x)});
+      if (i.w != was->w) out.push_back({i.name, "width", QString::number(i.w)});
+      if (i.visible != was->visible) out.push_back({i.name, "visible", i.visible ? "1" : "0"});
+    }
+  }
+  return out;
 }
 
 namespace {

@@ -124,6 +124,8 @@ struct Definition {
 // The display text of `value` in `column`: its code table's text when it
 // has one, else the value through the column's display format.
 QString displayText(const ColumnDef& column, const Datum& value);
+// The entry of `column`'s code table for `value`; null when it has none.
+const Code* codeOf(const ColumnDef& column, const Datum& value);
 
 // The registry of definitions by name (without regard to case). A second
 // registration of a name replaces the first.
@@ -131,6 +133,21 @@ void registerDefinition(const Definition& d);
 std::optional<Definition> findDefinition(const QString& name);
 // The names registered, in lower case and in order.
 QStringList definitionNames();
+
+// A property of a named item as a report shows it: what a Modify of the
+// report can change ("text", "x", "width" or "visible", with its value as
+// text: "Powered by ORVIN ", "420", "1").
+struct ItemSetting {
+  QString item;
+  QString property;
+  QString value;
+};
+// Sets one property of `item`; "" when set, else why not ("Unknown
+// property in: ...", "Not a number: ...").
+QString setItemProperty(Item& item, const ItemSetting& setting);
+// The properties of the named items of `shown` that differ from those of
+// the items of the same name in `base`: what was changed on the way.
+std::vector<ItemSetting> changedItems(const Definition& base, const Definition& shown);
 
 // A plain definition for rows of `columns`: the headings in the header and
 // one detail line of columns, with page numbers in the footer (what a report

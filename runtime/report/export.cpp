@@ -1,6 +1,8 @@
 #include "runtime/report/export.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,8 @@
 #include <QTextStream>
 
 #include <xlsxwriter.h>
+
+#include "runtime/report/format.h"
 
 namespace rt::report {
 namespace {
@@ -38,59 +42,86 @@ QString textCell(QString s) {
 QString heading(const ColumnDef& c) { return c.heading.isEmpty() ? c.name : c.heading; }
 
 int saveText(const Definition& def, const Rows& rows, const QString& path, FileFormat f,
-             bool headings) {
+             bool headings, Progress* progress) {
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly)) return -1;
   QTextStream s(&out);
   s.setEncoding(QStringConverter::Utf8);
   const auto& cols = rows.columns();
-  if (f == FileFormat::HTML) {
+  const bool html = f == FileFormat::HTML;
+  const QChar sep = f == FileFormat::CSV ? ',' : '\t';
+  // One line of cells; `tag` is an HTML row's cell element.
+  auto line = [&](const QStringList& cells, const char* tag) {
+    if (html) {
+      s << "<tr>";
+      for (const QString& c : cells) s << '<' << tag << '>' << htmlEscaped(c) << "</" << tag << '>';
+      s << "</tr>\n";
+      return;
+    }
+    QStringList q;
+    for (const QString& c : cells) q << (f == FileFormat::CSV ? csvField(c) : textCell(c));
+    s << q.join(sep) << "\r\n";
+  };
+  if (html)
     s << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << htmlEscaped(def.name)
       << "</title></head><body>\n<table border=\"1\">\n";
-    if (headings) {
-      s << "<tr>";
-      for (const ColumnDef& c : cols) s << "<th>" << htmlEscaped(heading(c)) << "</th>";
-      s << "</tr>\n";
-    }
-    for (int r = 0; r < rows.count(); ++r) {
-      s << "<tr>";
-      for (size_t c = 0; c < cols.size(); ++c)
-        s << "<td>" << htmlEscaped(displayText(cols[c], rows.at(r)[c])) << "</td>";
-      s << "</tr>\n";
-    }
-    s << "</table>\n</body></html>\n";
-  } else {
-    const QChar sep = f == FileFormat::CSV ? ',' : '\t';
-    auto line = [&](const QStringList& cells) {
-      QStringList q;
-      for (const QString& c : cells) q << (f == FileFormat::CSV ? csvField(c) : textCell(c));
-      s << q.join(sep) << "\r\n";
-    };
-    if (headings) {
-      QStringList h;
-      for (const ColumnDef& c : cols) h << heading(c);
-      line(h);
-    }
-    for (int r = 0; r < rows.count(); ++r) {
-      QStringList cells;
-      for (const Datum& d : rows.at(r)) cells << d.toText();
-      line(cells);
-    }
+  if (headings) {
+    QStringList h;
+    for (const ColumnDef& c : cols) h << heading(c);
+    line(h, "th");
   }
+  const int n = rows.count();
+  for (int r = 0; r < n; ++r) {
+    if (!goOn(progress, r, n)) {
+      out.cancelWriting();
+      return 0;
+    }
+    QStringList cells;
+    const Row& row = rows.at(r);
+    for (size_t c = 0; c < cols.size(); ++c) cells << displayText(cols[c], row[c]);
+    line(cells, "td");
+  }
+  if (html) s << "</table>\n</body></html>\n";
   s.flush();
   return out.commit() ? 1 : -1;
 }
 
-int saveXlsx(const Rows& rows, const QString& path, bool headings) {
+// The sheet's cell formats, one per number format used.
+class SheetFormats {
+ public:
+  explicit SheetFormats(lxw_workbook* book) : book_(book) {}
+  // Null for the general format.
+  lxw_format* operator()(const QString& numberFormat) {
+    if (numberFormat.isEmpty()) return nullptr;
+    auto it = formats_.find(numberFormat);
+    if (it != formats_.end()) return it->second;
+    lxw_format* f = workbook_add_format(book_);
+    format_set_num_format(f, numberFormat.toUtf8().constData());
+    formats_[numberFormat] = f;
+    return f;
+  }
+
+ private:
+  lxw_workbook* book_;
+  std::map<QString, lxw_format*> formats_;
+};
+
+int saveXlsx(const Rows& rows, const QString& path, bool headings, Progress* progress) {
   const QString part = path + ".part";
   const QByteArray file = QFile::encodeName(part);
-  lxw_workbook* book = workbook_new(file.constData());
+  // Rows go out in order, so each is written as it is made and the sheet
+  // is never held whole. Its temporary file lies beside the target, not in
+  // a /tmp that may be held in memory.
+  QByteArray tmpdir = QFile::encodeName(QFileInfo(part).absolutePath());
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  options.tmpdir = tmpdir.data();
+  lxw_workbook* book = workbook_new_opt(file.constData(), &options);
   if (!book) return -1;
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
-  lxw_format* date = workbook_add_format(book);
-  format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
+  SheetFormats formats(book);
   const auto& cols = rows.columns();
   lxw_row_t r = 0;
   if (headings) {
@@ -103,35 +134,40 @@ int saveXlsx(const Rows& rows, const QString& path, bool headings) {
   // A cell the sheet cannot hold (a row past the sheet's last, a text over
   // its length) fails the save: a workbook without it would look complete.
   lxw_error written = LXW_NO_ERROR;
-  for (int i = 0; i < rows.count() && written == LXW_NO_ERROR; ++i, ++r) {
+  bool cancelled = false;
+  const int n = rows.count();
+  for (int i = 0; i < n && written == LXW_NO_ERROR; ++i, ++r) {
+    if (!goOn(progress, i, n)) {
+      cancelled = true;
+      break;
+    }
     const Row& row = rows.at(i);
     for (size_t c = 0; c < row.size() && written == LXW_NO_ERROR; ++c) {
+      const ColumnDef& column = cols[c];
       const Datum& d = row[c];
       const auto col = static_cast<lxw_col_t>(c);
-      switch (d.kind()) {
-        case Datum::Kind::Null: break;
-        case Datum::Kind::Number:
-        case Datum::Kind::Bool:
-          written = worksheet_write_number(sheet, r, col, d.toNumber(), nullptr);
-          break;
-        case Datum::Kind::Text: {
-          const QByteArray t = d.toText().toUtf8();
-          written = worksheet_write_string(sheet, r, col, t.constData(), nullptr);
-          break;
-        }
-        case Datum::Kind::DateTime: {
-          const QDateTime& t = d.toDateTime();
-          lxw_datetime dt{t.date().year(), t.date().month(), t.date().day(),
-                          t.time().hour(), t.time().minute(), static_cast<double>(t.time().second())};
-          written = worksheet_write_datetime(sheet, r, col, &dt, date);
-          break;
-        }
+      if (d.isNull()) continue;
+      // A code shows its text, as on the screen; numbers and dates keep
+      // their types.
+      if (codeOf(column, d) || d.kind() == Datum::Kind::Text) {
+        const QByteArray t = displayText(column, d).toUtf8();
+        written = worksheet_write_string(sheet, r, col, t.constData(), nullptr);
+      } else if (d.kind() == Datum::Kind::DateTime) {
+        const QDateTime& t = d.toDateTime();
+        const QTime time = t.time();
+        lxw_datetime dt{t.date().year(), t.date().month(), t.date().day(), time.hour(),
+                        time.minute(), time.second() + time.msec() / 1000.0};
+        written = worksheet_write_datetime(
+            sheet, r, col, &dt, formats(sheetFormat(column.format, column.type, time.msec() != 0)));
+      } else {
+        written = worksheet_write_number(sheet, r, col, d.toNumber(),
+                                         formats(sheetFormat(column.format, column.type, false)));
       }
     }
   }
-  if (workbook_close(book) != LXW_NO_ERROR || written != LXW_NO_ERROR) {
+  if (workbook_close(book) != LXW_NO_ERROR || written != LXW_NO_ERROR || cancelled) {
     QFile::remove(part);
-    return -1;
+    return cancelled ? 0 : -1;
   }
   return replaceFile(part, path) ? 1 : -1;
 }
@@ -180,14 +216,40 @@ QString extensionOf(FileFormat f) {
 }
 
 int saveRows(const Definition& definition, const Rows& rows, const QString& path, FileFormat f,
-             bool headings) {
+             bool headings, Progress* progress) {
   switch (f) {
     case FileFormat::CSV:
     case FileFormat::Text:
-    case FileFormat::HTML: return saveText(definition, rows, path, f, headings);
-    case FileFormat::XLSX: return saveXlsx(rows, path, headings);
+    case FileFormat::HTML: return saveText(definition, rows, path, f, headings, progress);
+    case FileFormat::XLSX: return saveXlsx(rows, path, headings, progress);
     default: return -1;
   }
+}
+
+QString sheetFormat(const QString& format, ColumnType type, bool milliseconds) {
+  const bool general = format.isEmpty() || format.compare("[general]", Qt::CaseInsensitive) == 0;
+  if (type != ColumnType::DateTime) return !general && isNumberFormat(format) ? format : QString();
+  if (general) return milliseconds ? "yyyy-mm-dd hh:mm:ss.000" : "yyyy-mm-dd hh:mm:ss";
+  QString f = format;
+  f.replace("[shortdate]", "dd/mm/yyyy", Qt::CaseInsensitive);
+  f.replace("[time]", "hh:mm:ss", Qt::CaseInsensitive);
+  // The date and time codes are the sheet's own; any other letter or digit
+  // stands for itself there only when escaped.
+  QString out;
+  for (qsizetype i = 0; i < f.size(); ++i) {
+    if (f.mid(i, 5).compare("AM/PM", Qt::CaseInsensitive) == 0) {
+      out += "AM/PM";
+      i += 4;
+    } else if (QString("dmyhs").contains(f[i].toLower())) {
+      out += f[i].toLower();
+    } else if (f[i].isLetterOrNumber() || QString("\\\"_*@;[]").contains(f[i])) {
+      out += '\\';
+      out += f[i];
+    } else {
+      out += f[i];
+    }
+  }
+  return out;
 }
 
 bool replaceFile(const QString& part, const QString& path) {

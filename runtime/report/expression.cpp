@@ -1,5 +1,7 @@
 #include "runtime/report/expression.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 #include <stdexcept>
@@ -14,6 +16,7 @@ struct Expression::Node {
   Op op = Op::Literal;
   Datum value;
   int column = -1;
+  int depth = 1;  // of the tree below and including this node
   std::shared_ptr<const Node> a, b;
 };
 
@@ -37,6 +40,10 @@ struct Token {
   int pos = 0;  // 1-based
 };
 
+// Parsing, evaluating and releasing a tree recurse once per level, so the
+// nesting is bounded well below what the stack holds.
+constexpr int kMaxDepth = 256;
+
 class Parser {
  public:
   Parser(const QString& s, const QStringList& columns) : s_(s), columns_(columns) { advance(); }
@@ -50,6 +57,19 @@ class Parser {
 
  private:
   [[noreturn]] void fail(const QString& what) { throw ParseError(what, tok_.pos); }
+  [[noreturn]] void tooDeep() {
+    fail(QString("the expression nests deeper than %1 levels").arg(kMaxDepth));
+  }
+
+  // Counts one level of the parser's own recursion while in scope (a
+  // parenthesis, a "not" or a "-" nests without making a node of its own).
+  struct Nested {
+    explicit Nested(Parser& p) : p(p) {
+      if (++p.nesting_ > kMaxDepth) p.tooDeep();
+    }
+    ~Nested() { --p.nesting_; }
+    Parser& p;
+  };
 
   static QString describe(const Token& t) {
     switch (t.kind) {
@@ -134,15 +154,19 @@ class Parser {
     advance();
   }
 
-  static NodeP make(Op op, NodeP a = {}, NodeP b = {}) {
+  NodeP make(Op op, NodeP a = {}, NodeP b = {}) {
     auto n = std::make_shared<Node>();
     n->op = op;
+    n->depth = 1 + std::max(a ? a->depth : 0, b ? b->depth : 0);
+    // A long chain of "+" nests as deep as it is long.
+    if (n->depth > kMaxDepth) tooDeep();
     n->a = std::move(a);
     n->b = std::move(b);
     return n;
   }
 
   NodeP orExpr() {
+    Nested level(*this);
     NodeP n = andExpr();
     while (isWord("or")) {
       advance();
@@ -160,6 +184,7 @@ class Parser {
   }
   NodeP notExpr() {
     if (isWord("not")) {
+      Nested level(*this);
       advance();
       return make(Op::Not, notExpr());
     }
@@ -198,6 +223,7 @@ class Parser {
   NodeP product() { return binary(&Parser::unary, {{"*", Op::Mul}, {"/", Op::Div}}); }
   NodeP unary() {
     if (isSymbol("-")) {
+      Nested level(*this);
       advance();
       return make(Op::Neg, unary());
     }
@@ -254,7 +280,14 @@ class Parser {
     for (const auto& [fn, op] : {std::pair{"sum", Op::Sum}, std::pair{"count", Op::Count},
                                  std::pair{"countdistinct", Op::CountDistinct}}) {
       if (name.text.compare(QLatin1String(fn), Qt::CaseInsensitive) == 0) {
+        // An aggregate runs its argument over every row of the group; one
+        // inside another would run it rows times rows.
+        if (inAggregate_)
+          throw ParseError("the aggregate '" + name.text + "' cannot stand inside another",
+                           name.pos);
+        inAggregate_ = true;
         NodeP arg = orExpr();
+        inAggregate_ = false;
         expect(")");
         return make(op, arg);
       }
@@ -266,6 +299,8 @@ class Parser {
   const QStringList& columns_;
   qsizetype i_ = 0;
   Token tok_;
+  int nesting_ = 0;
+  bool inAggregate_ = false;
 };
 
 bool isNumeric(const Datum& d) {

@@ -17,7 +17,10 @@
 // report was laid out), page() and pageCount(), sum(e) and count(e) over the
 // rows of the band's group (the whole report in the header, summary and
 // footer; count counts the rows where e is not null), and countDistinct(e),
-// the number of different values of e that are not null.
+// the number of different values of e that are not null. An aggregate
+// does not stand inside another, and an expression nests at most 256
+// levels deep (parentheses, "not"s, operators in a row): deeper text is
+// refused with the position where it goes too deep.
 //
 // "+" joins when either side is text (numbers then show as plain text), else
 // adds. A comparison of a date with a text reads the text as a date.

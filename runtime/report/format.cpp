@@ -93,13 +93,13 @@ QString formatNumber(double v, const QString& f) {
   return s;
 }
 
+}  // namespace
+
 bool isNumberFormat(const QString& f) {
   for (QChar c : f)
     if (c != '0' && c != '#' && c != ',' && c != '.') return false;
   return !f.isEmpty();
 }
-
-}  // namespace
 
 QString formatDatum(const Datum& value, const QString& format) {
   if (value.isNull()) return {};

@@ -18,5 +18,8 @@
 namespace rt::report {
 
 QString formatDatum(const Datum& value, const QString& format);
+// Whether `format` is a number format ("#,##0.00": only 0, #, comma and
+// point).
+bool isNumberFormat(const QString& format);
 
 }  // namespace rt::report

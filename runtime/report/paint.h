@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "runtime/report/page_model.h"
+#include "runtime/report/progress.h"
 #include "runtime/ui.h"
 
 class QPainter;
@@ -17,9 +18,11 @@ namespace rt::report {
 void paintPage(QPainter& painter, const Page& page, QPointF origin, double scale);
 
 // Writes every page of `model` into the PDF file `path` (title `title`).
-// 1 written; -1 when the file cannot be written (a file of that name that
-// was there before is left as it was).
-int savePdf(const PageModel& model, const QString& path, const QString& title);
+// 1 written; 0 cancelled through `progress` (one unit a page); -1 when the
+// file cannot be written (unless written, a file of that name that was
+// there before is left as it was).
+int savePdf(const PageModel& model, const QString& path, const QString& title,
+            Progress* progress = nullptr);
 
 // The pages of a model as a print job of the UI service.
 class PagesJob : public PrintJob {

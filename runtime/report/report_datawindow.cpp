@@ -52,9 +52,10 @@ long ReportDataWindow::retrieve(const std::vector<db::Value>& args) {
                     .arg(def_.name)
                     .arg(def_.arguments.size())
                     .arg(args.size()));
-  QWidget* top = window();
-  top->repaint();  // what the window says before the query begins
-  const long n = rows_.retrieve(*tran_, def_.sql, args, [top](long) { top->repaint(); });
+  window()->repaint();  // what the window says before the query begins
+  const std::unique_ptr<report::Progress> progress =
+      report::progressFor({"Retrieve", "%1 rows retrieved"}, this);
+  const long n = rows_.retrieve(*tran_, def_.sql, args, progress.get());
   if (n > 0 && !def_.sort.isEmpty() && rows_.setSort(def_.sort).isEmpty()) rows_.sort();
   now_ = QDateTime::currentDateTime();
   relayout();
@@ -102,17 +103,13 @@ QString ReportDataWindow::modify(const QString& syntax) {
       if (!ok || z < 1 || z > 1000) return "The zoom is a percentage from 1 to 1000, not " + value;
       zoom_ = z;
     } else {
-      const qsizetype dot = name.indexOf('.');
-      report::Item* item = dot > 0 ? def_.item(name.left(dot)) : nullptr;
-      if (!item) return "Unknown object in: " + m.captured(1);
-      const QString prop = name.mid(dot + 1);
-      bool ok = true;
-      if (prop == "text") item->text = value;
-      else if (prop == "width") item->w = value.toInt(&ok);
-      else if (prop == "x") item->x = value.toInt(&ok);
-      else if (prop == "visible") item->visible = value.toInt(&ok) != 0;
-      else return "Unknown property in: " + m.captured(1);
-      if (!ok) return "Not a number: " + value;
+      const QString written = m.captured(1);
+      const qsizetype dot = written.indexOf('.');
+      report::Item* item = dot > 0 ? def_.item(written.left(dot)) : nullptr;
+      if (!item) return "Unknown object in: " + written;
+      const QString why =
+          report::setItemProperty(*item, {written.left(dot), written.mid(dot + 1), value});
+      if (!why.isEmpty()) return why;
     }
   }
   relayout();
@@ -141,7 +138,9 @@ int ReportDataWindow::setSort(const std::optional<QString>& order) {
 }
 
 int ReportDataWindow::sort() {
-  rows_.sort();
+  const auto progress = report::progressFor(
+      {"Sort", "Sorting " + report::grouped(rows_.count()) + " rows"}, this);
+  if (!rows_.sort(progress.get())) return 0;
   relayout();
   return 1;
 }
@@ -163,7 +162,10 @@ int ReportDataWindow::setFilter(const std::optional<QString>& expression) {
 }
 
 int ReportDataWindow::filter() {
-  rows_.filter();
+  const auto progress = report::progressFor(
+      {"Filter", "Filtering " + report::grouped(rows_.count() + rows_.filteredCount()) + " rows"},
+      this);
+  if (!rows_.filter(progress.get())) return 0;
   relayout();
   return 1;
 }
@@ -193,18 +195,30 @@ int ReportDataWindow::saveAs() {
     ArrowAtEnd arrow;
     saved = saveAs(path, *f);
   }
-  if (saved != 1) messageBox("Save As", error_, Icon::StopSign);
+  if (saved == -1) messageBox("Save As", error_, Icon::StopSign);
   return saved;
 }
 
 int ReportDataWindow::saveAs(const QString& path, report::FileFormat f, bool headings) {
+  const bool pdf = f == report::FileFormat::PDF;
+  const auto progress = report::progressFor(
+      {"Save As", pdf ? "%1 of %2 pages written" : "%1 of %2 rows written"}, this);
   int rc = -1;
   switch (f) {
-    case report::FileFormat::PDF: rc = report::savePdf(pages(), path, def_.name); break;
-    case report::FileFormat::Report:
-      rc = report::writeReportFile(path, def_.name, rows_, headings);
+    case report::FileFormat::PDF:
+      rc = report::savePdf(pages(), path, def_.name, progress.get());
       break;
-    default: rc = report::saveRows(def_, rows_, path, f, headings); break;
+    case report::FileFormat::Report: {
+      const report::Shown shown{
+          now_, report::changedItems(fileDefinition(def_.name, rows_.columns()), def_)};
+      rc = report::writeReportFile(path, def_.name, rows_, headings, shown, progress.get());
+      break;
+    }
+    default: rc = report::saveRows(def_, rows_, path, f, headings, progress.get()); break;
+  }
+  if (rc == 0) {
+    error_ = "The save was cancelled: " + path + " is as it was.";
+    return 0;
   }
   if (rc != 1) return fail("The report could not be written to " + path + ".");
   return 1;
@@ -222,17 +236,26 @@ int ReportDataWindow::openReportFile(const QString& path) {
   report::ReportFile file;
   if (const QString why = report::readReportFile(path, file); !why.isEmpty())
     return fail(QFileInfo(path).fileName() + " cannot be opened: " + why + ".");
-  std::optional<report::Definition> d = report::findDefinition(file.name);
-  bool same = d && d->columns.size() == file.columns.size();
-  for (size_t i = 0; same && i < file.columns.size(); ++i)
-    same = d->columns[i].name.compare(file.columns[i].name, Qt::CaseInsensitive) == 0 &&
-           d->columns[i].type == file.columns[i].type;
-  def_ = same ? *d : report::tabular(file.name, file.columns);
+  def_ = fileDefinition(file.name, file.columns);
+  // An item the definition no longer has (it changed since the save) is
+  // passed over; the rows are shown whole all the same.
+  for (const report::ItemSetting& s : file.shown.items)
+    if (report::Item* i = def_.item(s.item)) report::setItemProperty(*i, s);
   rows_ = report::Rows(def_.columns);
   rows_.setRows(std::move(file.rows));
-  now_ = QDateTime::currentDateTime();
+  now_ = file.shown.asOf.isValid() ? file.shown.asOf : QDateTime::currentDateTime();
   relayout();
   return 1;
+}
+
+report::Definition ReportDataWindow::fileDefinition(const QString& name,
+                                                    const std::vector<report::ColumnDef>& columns) {
+  std::optional<report::Definition> d = report::findDefinition(name);
+  bool same = d && d->columns.size() == columns.size();
+  for (size_t i = 0; same && i < columns.size(); ++i)
+    same = d->columns[i].name.compare(columns[i].name, Qt::CaseInsensitive) == 0 &&
+           d->columns[i].type == columns[i].type;
+  return same ? *d : report::tabular(name, columns);
 }
 
 void ReportDataWindow::setNow(const QDateTime& t) {

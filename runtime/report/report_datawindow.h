@@ -6,8 +6,9 @@
 // report file again.
 //
 // The screen draws only what is in view: the page model lays out the pages
-// shown when they are shown (page_model.h). A retrieve repaints the window
-// every 2,000 rows.
+// shown when they are shown (page_model.h). A retrieve, sort, filter or
+// save that takes long shows its progress in a dialog whose Cancel stops
+// it (progress.h): the report, or the file saved to, stays as it was.
 //
 // Operations return as the platform's DataWindow did: 1 done, 0 cancelled by
 // the operator, -1 failed (lastError() then says why, where a file was
@@ -74,7 +75,8 @@ class ReportDataWindow : public QAbstractScrollArea {
   // operator in the sort or filter dialog (0 when cancelled). A filter the
   // operator writes that does not parse is shown in a message box saying
   // why, and the dialog comes back with it. sort() and filter() apply what
-  // is stated, and lay the report out again.
+  // is stated, and lay the report out again (0 when the operator cancelled
+  // them in their progress: the rows stay as they were).
   int setSort(const std::optional<QString>& order);
   int sort();
   int setFilter(const std::optional<QString>& expression);
@@ -86,12 +88,14 @@ class ReportDataWindow : public QAbstractScrollArea {
   // in a message box).
   int saveAs();
   // Saves to `path` in format `f`. `headings` puts column headings first in
-  // the row formats.
+  // the row formats. A report file holds what the report shows beyond its
+  // definition too: the time today() shows and the items Modify changed.
   int saveAs(const QString& path, report::FileFormat f, bool headings = true);
   // Opens a report file: its rows, laid out with the registered definition
   // of the name it carries when that definition has the same columns, else
-  // with a plain table of its columns. The dialog form shows a failure in a
-  // message box; on failure the report shown stays as it was.
+  // with a plain table of its columns, and changed as the saved report was.
+  // The dialog form shows a failure in a message box; on failure the
+  // report shown stays as it was.
   int openReportFile();
   int openReportFile(const QString& path);
 
@@ -109,6 +113,9 @@ class ReportDataWindow : public QAbstractScrollArea {
 
  private:
   void relayout();
+  // What a report file of `name` with `columns` is shown with.
+  static report::Definition fileDefinition(const QString& name,
+                                           const std::vector<report::ColumnDef>& columns);
   const report::PageModel& screen();
   double scale() const;
   void updateScrollBars();

@@ -1,5 +1,9 @@
 #include "runtime/report/report_file.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -7,7 +11,9 @@
 namespace rt::report {
 namespace {
 
-const char* const kMagic = "VELKA report file 1";
+const char* const kMagic = "VELKA report file 2";
+const char* const kFirstMagic = "VELKA report file 1";
+const char* const kProperties[] = {"text", "x", "width", "visible"};
 
 const std::pair<ColumnType, const char*> kTypes[] = {{ColumnType::Text, "text"},
                                                      {ColumnType::Integer, "integer"},
@@ -49,9 +55,55 @@ bool unescape(const QString& s, QString& out) {
   return true;
 }
 
+// A number as the writer writes it: numberText, or in files written before
+// it, plain digits for whole numbers under 9e15 and 15 significant digits
+// for the rest. Any other form (1e3, 0.10, 4.9e-324, nan) is no saved value.
+bool canonicalNumber(const QString& text, bool whole, double& out) {
+  const QByteArray bytes = text.toLatin1();
+  double d = 0;
+  const auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), d);
+  if (ec != std::errc() || end != bytes.data() + bytes.size() || !std::isfinite(d)) return false;
+  if (whole && d != std::floor(d)) return false;
+  const QString before = d == std::floor(d) && std::fabs(d) < 9e15
+                             ? QString::number(static_cast<long long>(d))
+                             : QString::number(d, 'g', 15);
+  if (text != numberText(d) && text != before) return false;
+  out = d;
+  return true;
+}
+
+bool canonicalDateTime(const QString& text, QDateTime& out) {
+  const QDateTime t = parseDateTime(text);
+  if (!t.isValid() || dateTimeText(t) != text) return false;
+  out = t;
+  return true;
+}
+
+// A cell's value as a saved file holds it; false when it holds none.
+bool readCell(const QString& text, ColumnType type, Datum& out) {
+  switch (type) {
+    case ColumnType::Text: out = Datum::text(text); return true;
+    case ColumnType::Integer:
+    case ColumnType::Number: {
+      double d = 0;
+      if (!canonicalNumber(text, type == ColumnType::Integer, d)) return false;
+      out = Datum::number(d);
+      return true;
+    }
+    case ColumnType::DateTime: {
+      QDateTime t;
+      if (!canonicalDateTime(text, t)) return false;
+      out = Datum::dateTime(t);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-int writeReportFile(const QString& path, const QString& name, const Rows& rows, bool headings) {
+int writeReportFile(const QString& path, const QString& name, const Rows& rows, bool headings,
+                    const Shown& shown, Progress* progress) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return -1;
   QTextStream s(&f);
@@ -66,8 +118,17 @@ int writeReportFile(const QString& path, const QString& name, const Rows& rows, 
     if (headings && !c.heading.isEmpty()) s << '\t' << escape(c.heading);
     s << '\n';
   }
-  s << "rows\t" << rows.count() << '\n';
-  for (int r = 0; r < rows.count(); ++r) {
+  if (shown.asOf.isValid()) s << "asof\t" << dateTimeText(shown.asOf) << '\n';
+  for (const ItemSetting& i : shown.items)
+    s << "item\t" << escape(i.item) << '\t' << i.property.toLower() << '\t' << escape(i.value)
+      << '\n';
+  const int n = rows.count();
+  s << "rows\t" << n << '\n';
+  for (int r = 0; r < n; ++r) {
+    if (!goOn(progress, r, n)) {
+      f.cancelWriting();
+      return 0;
+    }
     QStringList cells;
     for (const Datum& d : rows.at(r)) cells << (d.isNull() ? QString("\\N") : escape(d.toText()));
     s << cells.join('\t') << '\n';
@@ -101,7 +162,9 @@ QString readReportFile(const QString& path, ReportFile& out) {
     return {};
   };
 
-  if (!next() || line != QLatin1String(kMagic)) return "this is not a report file";
+  if (!next() || (line != QLatin1String(kMagic) && line != QLatin1String(kFirstMagic)))
+    return "this is not a report file";
+  const bool first = line == QLatin1String(kFirstMagic);
   ReportFile file;
   QString value;
   if (QString e = field("name", value); !e.isEmpty()) return e;
@@ -117,6 +180,9 @@ QString readReportFile(const QString& path, ReportFile& out) {
       return at("a column (name, type and heading) expected");
     ColumnDef c;
     if (!unescape(parts[1], c.name) || c.name.isEmpty()) return at("malformed column name");
+    for (const ColumnDef& before : file.columns)
+      if (before.name.compare(c.name, Qt::CaseInsensitive) == 0)
+        return at("the column " + c.name + " is named twice");
     bool known = false;
     for (const auto& [t, name] : kTypes)
       if (parts[2] == QLatin1String(name)) {
@@ -127,7 +193,36 @@ QString readReportFile(const QString& path, ReportFile& out) {
     if (parts.size() == 4 && !unescape(parts[3], c.heading)) return at("malformed heading");
     file.columns.push_back(c);
   }
-  if (QString e = field("rows", value); !e.isEmpty()) return e;
+  // What the report showed, then the rows.
+  for (;;) {
+    if (!next()) return at("the file ends where \"rows\" was expected");
+    const QStringList parts = line.split('\t');
+    if (first || (parts[0] != "asof" && parts[0] != "item")) break;
+    if (parts[0] == "asof") {
+      if (parts.size() != 2 || !canonicalDateTime(parts[1], file.shown.asOf))
+        return at("\"asof\" and a date expected");
+      continue;
+    }
+    ItemSetting i;
+    if (parts.size() != 4 || !unescape(parts[1], i.item) || i.item.isEmpty() ||
+        !unescape(parts[3], i.value))
+      return at("an item (name, property and value) expected");
+    i.property = parts[2];
+    if (std::find_if(std::begin(kProperties), std::end(kProperties), [&](const char* p) {
+          return i.property == QLatin1String(p);
+        }) == std::end(kProperties))
+      return at("unknown item property '" + i.property + "'");
+    if (i.property != "text") {
+      i.value.toInt(&ok);
+      if (!ok) return at("the " + i.property + " of " + i.item + " is not a whole number");
+    }
+    file.shown.items.push_back(std::move(i));
+  }
+  {
+    const QStringList parts = line.split('\t');
+    if (parts.size() != 2 || parts[0] != "rows") return at("\"rows\" expected");
+    value = parts[1];
+  }
   const long m = value.toLong(&ok);
   if (!ok || m < 0) return at("the number of rows is not a number");
   file.rows.reserve(static_cast<size_t>(std::min<long>(m, 1'000'000)));
@@ -141,9 +236,7 @@ QString readReportFile(const QString& path, ReportFile& out) {
       if (cells[c] == "\\N") continue;
       QString text;
       if (!unescape(cells[c], text)) return at(QString("malformed cell %1").arg(c + 1));
-      const ColumnType type = file.columns[c].type;
-      row[c] = Datum::fromDb(db::Value(text), type);
-      if (row[c].isNull() && !text.isEmpty())
+      if (!readCell(text, file.columns[c].type, row[c]))
         return at(QString("cell %1 ('%2') is not a value of column %3")
                       .arg(c + 1)
                       .arg(text, file.columns[c].name));

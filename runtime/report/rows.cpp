@@ -1,17 +1,19 @@
 #include "runtime/report/rows.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rt::report {
 
 Rows::Rows(std::vector<ColumnDef> columns) : columns_(std::move(columns)) {}
 
 long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector<db::Value>& args,
-                    const std::function<void(long)>& progress) {
-  all_.clear();
-  view_.clear();
+                    Progress* progress) {
   std::unique_ptr<db::Query> q = tran.query(sql, args);
-  if (!q) return -1;
+  if (!q) {
+    setRows({});
+    return -1;
+  }
   if (q->columnCount() != static_cast<int>(columns_.size())) {
     db::Result r = db::Result::failure(
         QString("The report has %1 columns but its source gives %2.")
@@ -20,30 +22,40 @@ long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector
             .toStdString(),
         sql.toStdString());
     tran.record(r);
+    setRows({});
     return -1;
   }
+  // Read aside: the rows shown stay whole while the retrieve runs (a window
+  // repaints them while its progress is up).
+  std::vector<Row> read;
   std::vector<db::Value> cells;
   for (;;) {
     const int rc = q->next(cells);
     if (rc == 100) break;
     if (rc != 0) {
-      all_.clear();
       tran.record(q->error());
+      setRows({});
       return -1;
     }
     Row row(cells.size());
     for (size_t c = 0; c < cells.size(); ++c) row[c] = Datum::fromDb(cells[c], columns_[c].type);
-    all_.push_back(std::move(row));
-    if (progress && all_.size() % 2000 == 0) progress(static_cast<long>(all_.size()));
+    read.push_back(std::move(row));
+    if (!goOn(progress, static_cast<long>(read.size()), 0)) {
+      tran.record(db::Result::failure("The retrieve was cancelled.", sql.toStdString()));
+      return -1;
+    }
   }
   tran.record(db::Result{});
-  rebuild();
+  setRows(std::move(read));
   return static_cast<long>(all_.size());
 }
 
 void Rows::setRows(std::vector<Row> rows) {
   all_ = std::move(rows);
-  rebuild();
+  view_.clear();
+  // Kept, not re-stated: a cancel cannot happen without a progress.
+  select(filterApplied_, view_, nullptr, 0, 0);
+  order(sortApplied_, view_, nullptr, 0, 0);
 }
 
 QString Rows::setSort(const QString& order) {
@@ -77,9 +89,13 @@ QString Rows::setSort(const QString& order) {
   return {};
 }
 
-void Rows::sort() {
+bool Rows::sort(Progress* progress) {
+  std::vector<int> view = view_;
+  const long n = static_cast<long>(view.size());
+  if (!order(sortStated_, view, progress, 0, n)) return false;
   sortApplied_ = sortStated_;
-  rebuild();
+  view_ = std::move(view);
+  return true;
 }
 
 QString Rows::setFilter(const QString& expression) {
@@ -91,30 +107,62 @@ QString Rows::setFilter(const QString& expression) {
   return {};
 }
 
-void Rows::filter() {
+bool Rows::filter(Progress* progress) {
+  std::vector<int> view;
+  const long n = static_cast<long>(all_.size());
+  const long total = sortApplied_.empty() ? n : 2 * n;
+  if (!select(filter_, view, progress, 0, total) ||
+      !order(sortApplied_, view, progress, n, total))
+    return false;
   filterApplied_ = filter_;
-  rebuild();
+  view_ = std::move(view);
+  return true;
 }
 
-void Rows::rebuild() {
-  view_.clear();
-  view_.reserve(all_.size());
+bool Rows::select(const Expression& filter, std::vector<int>& view, Progress* progress,
+                  long base, long total) const {
+  view.clear();
+  view.reserve(all_.size());
   Scope scope;
   for (int i = 0; i < static_cast<int>(all_.size()); ++i) {
-    if (filterApplied_.ok()) {
+    if (!goOn(progress, base + i, total)) return false;
+    if (filter.ok()) {
       scope.row = &all_[i];
-      if (!filterApplied_.test(scope)) continue;
+      if (!filter.test(scope)) continue;
     }
-    view_.push_back(i);
+    view.push_back(i);
   }
-  if (sortApplied_.empty()) return;
-  std::stable_sort(view_.begin(), view_.end(), [this](int a, int b) {
-    for (const SortKey& k : sortApplied_) {
+  return true;
+}
+
+namespace {
+struct Cancelled {};
+}  // namespace
+
+bool Rows::order(const std::vector<SortKey>& keys, std::vector<int>& view, Progress* progress,
+                 long base, long total) const {
+  // Told by the comparisons made, of about n log2 n; a cancel leaves the
+  // sort by an exception, and `view` is a copy the caller drops.
+  const double n = static_cast<double>(view.size());
+  const double expected = n > 1 ? n * std::log2(n) : 1;
+  long compared = 0;
+  auto less = [&](int a, int b) {
+    if (progress && ++compared % 4096 == 0 &&
+        !progress->advance(base + static_cast<long>(std::min(n, compared / expected * n)), total))
+      throw Cancelled{};
+    for (const SortKey& k : keys) {
       const int c = Datum::compare(all_[a][k.column], all_[b][k.column]);
       if (c != 0) return k.ascending ? c < 0 : c > 0;
     }
+    return a < b;
+  };
+  try {
+    if (keys.empty()) std::sort(view.begin(), view.end());
+    else std::sort(view.begin(), view.end(), less);
+  } catch (const Cancelled&) {
     return false;
-  });
+  }
+  return true;
 }
 
 }  // namespace rt::report

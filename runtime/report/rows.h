@@ -7,6 +7,9 @@
 // equal keep their retrieved order). Setting a sort or filter only states
 // it; sort() and filter() apply what is stated, as the platform's
 // DataWindows do.
+//
+// A retrieve, sort or filter tells its progress (progress.h); cancelled,
+// it leaves the rows as they were before it began.
 
 #include <functional>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "runtime/db/transaction.h"
 #include "runtime/report/definition.h"
 #include "runtime/report/expression.h"
+#include "runtime/report/progress.h"
 
 namespace rt::report {
 
@@ -34,10 +38,10 @@ class Rows {
   // Returns the number of rows, or -1 when the query failed (then no rows
   // are left, and the transaction's SQLCode, SQLErrText and SQLStatement
   // say why). A source with another number of columns than the definition
-  // is -1 too. `progress` is called with the count every 2,000 rows, so a
-  // window can repaint during a long retrieve.
+  // is -1 too. Cancelled through `progress`, -1 as well, with the
+  // transaction saying so, and the rows retrieved before are kept.
   long retrieve(db::Transaction& tran, const QString& sql, const std::vector<db::Value>& args,
-                const std::function<void(long)>& progress = {});
+                Progress* progress = nullptr);
   // Replaces every row (a report file's rows; each as long as columns()).
   void setRows(std::vector<Row> rows);
 
@@ -52,16 +56,25 @@ class Rows {
   // why the text cannot be used, and the stated sort is unchanged.
   QString setSort(const QString& order);
   const QString& sortText() const { return sortText_; }
-  void sort();
+  // False when cancelled.
+  bool sort(Progress* progress = nullptr);
   // A filter expression (expression.h); empty keeps every row. "" on
   // success; else why it does not parse, and the stated filter is
   // unchanged.
   QString setFilter(const QString& expression);
   const QString& filterText() const { return filter_.text(); }
-  void filter();
+  // False when cancelled.
+  bool filter(Progress* progress = nullptr);
 
  private:
-  void rebuild();
+  // The indexes of the rows `filter` keeps, in `view`; the progress counts
+  // one unit a row, from `base` of `total`.
+  bool select(const Expression& filter, std::vector<int>& view, Progress* progress, long base,
+              long total) const;
+  // `view` in the order of `keys`, equal rows in retrieved order; the
+  // progress counts up to view.size() units from `base` of `total`.
+  bool order(const std::vector<SortKey>& keys, std::vector<int>& view, Progress* progress,
+             long base, long total) const;
 
   std::vector<ColumnDef> columns_;
   std::vector<Row> all_;

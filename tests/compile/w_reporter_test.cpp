@@ -246,7 +246,7 @@ TEST_F(ViewerOnSQLite, SavesInEveryFormatAndOpensTheReportFileAgain) {
   QFile csv(dir.filePath("status.csv"));
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
   EXPECT_EQ(csv.readLine(), "Process name,Academic year,Date of processing,Data modified after compilation\r\n");
-  EXPECT_EQ(csv.readLine(), "1,2008-09,2009-03-14 10:05:00,0\r\n");
+  EXPECT_EQ(csv.readLine(), "School report compilation,2008-09,14/03/2009 10:05:00,No\r\n");
   std::unique_ptr<poppler::document> pdf(
       poppler::document::load_from_file(dir.filePath("status.pdf").toStdString()));
   ASSERT_TRUE(pdf);
@@ -265,17 +265,17 @@ TEST_F(ViewerOnSQLite, SavesInEveryFormatAndOpensTheReportFileAgain) {
   ASSERT_TRUE(QFile::exists(dir.filePath("saved.psr")));
   EXPECT_TRUE(ui->boxes.empty());
 
-  // Opened again: the same rows under the report's own definition.
+  // Opened again: the same rows under the report's own definition, with
+  // the footer the report event set and the time the report was made.
   const QStringList before = pageTexts(w->dw_1);
+  ASSERT_TRUE(before.contains("Powered by ORVIN "));
   ASSERT_EQ(velka::g().tran_orcl->execute("DELETE FROM VELKA_R_PROCESS"), 0);
   ASSERT_EQ(velka::g().tran_orcl->commit(), 0);
   ui->files = {dir.filePath("saved.psr")};
   ASSERT_TRUE(menu(w).click("m_openreport"));
   EXPECT_EQ(w->dw_1->dataObject(), "dw_main_compilation");
   EXPECT_EQ(w->dw_1->rowCount(), 3);
-  const QStringList after = pageTexts(w->dw_1);
-  EXPECT_EQ(after.mid(after.indexOf("School report compilation"), 11),
-            before.mid(before.indexOf("School report compilation"), 11));
+  EXPECT_EQ(pageTexts(w->dw_1), before);
 }
 
 TEST_F(ViewerOnSQLite, ClosingAnAbsentSheetDoesNothing) {

@@ -2,14 +2,10 @@
 // would read it: CSV and tab-separated text parsed, the XLSX workbook
 // unpacked and its sheet read, the PDF opened with a PDF reader, the report
 // file reopened; and what the report file reader says of a broken file.
-#include <map>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
-#include <minizip/unzip.h>
 #include <poppler-document.h>
 #include <poppler-page.h>
 
@@ -18,6 +14,7 @@
 #include "runtime/report/report_datawindow.h"
 #include "runtime/report/report_file.h"
 #include "tests/runtime/report_fixture.h"
+#include "tests/runtime/report_readers.h"
 #include "tests/support/qt_print.h"
 
 namespace rt::report::test {
@@ -32,90 +29,6 @@ Rows fileRows() {
   return rows;
 }
 
-QString readAll(const QString& path) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-  return QString::fromUtf8(f.readAll());
-}
-
-// RFC 4180 fields: quoted fields may hold commas, quotes and line breaks.
-std::vector<QStringList> parseCsv(const QString& text) {
-  std::vector<QStringList> rows;
-  QStringList row;
-  QString cell;
-  bool quoted = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        cell += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        cell += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      row << cell;
-      cell.clear();
-    } else if (c == '\r') {
-    } else if (c == '\n') {
-      row << cell;
-      rows.push_back(row);
-      row.clear();
-      cell.clear();
-    } else {
-      cell += c;
-    }
-  }
-  return rows;
-}
-
-QByteArray unzipEntry(const QString& zip, const char* entry) {
-  unzFile z = unzOpen(QFile::encodeName(zip).constData());
-  if (!z) return {};
-  QByteArray out;
-  if (unzLocateFile(z, entry, 0) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
-    char buf[8192];
-    int n;
-    while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) out.append(buf, n);
-    unzCloseCurrentFile(z);
-  }
-  unzClose(z);
-  return out;
-}
-
-struct Cell {
-  QString type;   // the t attribute: "s" shared string, "" number
-  QString style;  // the s attribute
-  QString value;  // the shared string itself for "s"
-};
-
-std::map<QString, Cell> readSheet(const QString& xlsx) {
-  QStringList shared;
-  QXmlStreamReader ss(unzipEntry(xlsx, "xl/sharedStrings.xml"));
-  while (!ss.atEnd())
-    if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t")
-      shared << ss.readElementText();
-  std::map<QString, Cell> cells;
-  QXmlStreamReader x(unzipEntry(xlsx, "xl/worksheets/sheet1.xml"));
-  QString ref;
-  while (!x.atEnd()) {
-    if (x.readNext() != QXmlStreamReader::StartElement) continue;
-    if (x.name() == u"c") {
-      ref = x.attributes().value("r").toString();
-      cells[ref] = {x.attributes().value("t").toString(), x.attributes().value("s").toString(), {}};
-    } else if (x.name() == u"v") {
-      Cell& c = cells[ref];
-      c.value = x.readElementText();
-      if (c.type == "s") c.value = shared.value(c.value.toInt());
-    }
-  }
-  return cells;
-}
-
 class ReportFiles : public ::testing::Test {
  protected:
   QString path(const char* name) const { return dir.filePath(name); }
@@ -124,18 +37,19 @@ class ReportFiles : public ::testing::Test {
   Rows rows = fileRows();
 };
 
-TEST_F(ReportFiles, CsvAndTextParseBackToTheRows) {
+TEST_F(ReportFiles, CsvAndTextParseBackToTheRowsShown) {
+  // As the screen shows them: a code's text, the display formats.
   ASSERT_EQ(saveRows(def, rows, path("r.csv"), FileFormat::CSV), 1);
   const auto csv = parseCsv(readAll(path("r.csv")));
   ASSERT_EQ(csv.size(), 7u);
   EXPECT_EQ(csv[0], QStringList({"District", "Year", "Schools", "Stamped"}));
-  EXPECT_EQ(csv[1], QStringList({"01", "2007-08", "1200", "2008-03-01 10:00:00"}));
+  EXPECT_EQ(csv[1], QStringList({"North", "2007-08", "1,200", "01-Mar-2008"}));
   EXPECT_EQ(csv[6], QStringList({"03", "say \"hi\",\tthen\nbye", "", ""}));
 
   ASSERT_EQ(saveRows(def, rows, path("r.txt"), FileFormat::Text, false), 1);
   const QStringList lines = readAll(path("r.txt")).split("\r\n", Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 6);  // no headings
-  EXPECT_EQ(lines[3].split('\t'), QStringList({"02", "2008-09", "12", "2009-04-02 11:30:00"}));
+  EXPECT_EQ(lines[3].split('\t'), QStringList({"South", "2008-09", "12", "02-Apr-2009"}));
   EXPECT_EQ(lines[5].split('\t'), QStringList({"03", "say \"hi\", then bye", "", ""}));
 }
 
@@ -151,8 +65,8 @@ TEST_F(ReportFiles, XlsxHoldsHeadingsAndTypedCells) {
   ASSERT_EQ(saveRows(def, rows, path("r.xlsx"), FileFormat::XLSX), 1);
   auto cells = readSheet(path("r.xlsx"));
   EXPECT_EQ(cells["A1"].value, "District");
-  EXPECT_EQ(cells["A1"].type, "s");
-  EXPECT_EQ(cells["A2"].value, "01");
+  EXPECT_EQ(cells["A1"].type, "inlineStr");  // written row by row, no shared table
+  EXPECT_EQ(cells["A2"].value, "North");
   EXPECT_EQ(cells["C2"].type, "");  // a number
   EXPECT_EQ(cells["C2"].value, "1200");
   // 1 March 2008 10:00 as a spreadsheet date, in a date style.
@@ -196,6 +110,26 @@ TEST_F(ReportFiles, ReportFileReopensAsSaved) {
   for (int r = 0; r < rows.count(); ++r)
     for (int c = 0; c < 4; ++c) EXPECT_EQ(back.rows[r][c], rows.at(r)[c]) << r << "," << c;
   EXPECT_TRUE(back.rows[5][2].isNull());
+}
+
+TEST_F(ReportFiles, AFileOfTheFirstVersionReadsAsBefore) {
+  // Its numbers in 15 significant digits, whole ones from 9e15 in exponent
+  // form.
+  QFile f(path("old.psr"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("VELKA report file 1\nname\tdw_x\ncolumns\t3\ncolumn\tv\tnumber\ncolumn\tn\t"
+          "integer\ncolumn\td\tdatetime\nrows\t2\n123456789.123457\t9.00719925474099e+15\t"
+          "2008-03-01 10:00:00\n0.1\t-12\t\\N\nend\n");
+  f.close();
+  ReportFile back;
+  ASSERT_EQ(readReportFile(path("old.psr"), back), "");
+  ASSERT_EQ(back.rows.size(), 2u);
+  EXPECT_EQ(back.rows[0][0].toNumber(), 123456789.123457);
+  EXPECT_EQ(back.rows[0][1].toNumber(), 9007199254740990.0);
+  EXPECT_EQ(back.rows[0][2].toDateTime(), QDateTime(QDate(2008, 3, 1), QTime(10, 0)));
+  EXPECT_EQ(back.rows[1][1].toNumber(), -12);
+  EXPECT_FALSE(back.shown.asOf.isValid());
+  EXPECT_TRUE(back.shown.items.empty());
 }
 
 TEST_F(ReportFiles, ASaveThatCannotBeWrittenFails) {
@@ -296,13 +230,16 @@ class BrokenReportFile : public ::testing::TestWithParam<BrokenCase> {};
 
 const char* const kHead =
     "VELKA report file 1\nname\tdw_x\ncolumns\t2\ncolumn\ta\ttext\ncolumn\tn\tinteger\n";
+// A number and a date column, in a file of the present version.
+const char* const kValues =
+    "VELKA report file 2\nname\tdw_x\ncolumns\t2\ncolumn\tv\tnumber\ncolumn\td\tdatetime\n";
 
 TEST_P(BrokenReportFile, IsRefusedWithTheReason) {
   QTemporaryDir dir;
   const QString p = dir.filePath("b.psr");
   QFile f(p);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(QByteArray(GetParam().content).replace("HEAD", kHead));
+  f.write(QByteArray(GetParam().content).replace("HEAD", kHead).replace("VALUES", kValues));
   f.close();
   ReportFile out;
   out.name = "unchanged";
@@ -323,7 +260,37 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownType",
                    "VELKA report file 1\nname\tdw_x\ncolumns\t1\ncolumn\ta\tblob\nrows\t0\nend\n",
                    "line 4: unknown column type 'blob'"},
-        BrokenCase{"BadEscape", "HEADrows\t1\nx\\q\t1\nend\n", "line 7: malformed cell 1"}),
+        BrokenCase{"BadEscape", "HEADrows\t1\nx\\q\t1\nend\n", "line 7: malformed cell 1"},
+        // What no saved file holds is refused, not changed on the way in.
+        BrokenCase{"FractionInAnIntegerColumn", "HEADrows\t1\nx\t5.7\nend\n",
+                   "line 7: cell 2 ('5.7') is not a value of column n"},
+        BrokenCase{"HalfInAnIntegerColumn", "HEADrows\t2\nx\t1\ny\t2.5\nend\n",
+                   "line 8: cell 2 ('2.5') is not a value of column n"},
+        BrokenCase{"ExponentFormOfAWholeNumber", "HEADrows\t1\nx\t1e3\nend\n",
+                   "line 7: cell 2 ('1e3') is not a value of column n"},
+        BrokenCase{"EmptyNumber", "HEADrows\t1\nx\t\nend\n",
+                   "line 7: cell 2 ('') is not a value of column n"},
+        BrokenCase{"NumberBelowTheSmallest", "VALUESrows\t1\n4.9e-324\t\\N\nend\n",
+                   "line 7: cell 1 ('4.9e-324') is not a value of column v"},
+        BrokenCase{"NotANumberValue", "VALUESrows\t1\nnan\t\\N\nend\n",
+                   "line 7: cell 1 ('nan') is not a value of column v"},
+        BrokenCase{"Infinity", "VALUESrows\t1\ninf\t\\N\nend\n",
+                   "line 7: cell 1 ('inf') is not a value of column v"},
+        BrokenCase{"DateWithoutSeconds", "VALUESrows\t1\n1\t2010-03-01 10:00\nend\n",
+                   "line 7: cell 2 ('2010-03-01 10:00') is not a value of column d"},
+        BrokenCase{"ColumnNamedTwice",
+                   "VELKA report file 2\nname\tdw_x\ncolumns\t2\ncolumn\ta\ttext\ncolumn\tA\t"
+                   "integer\nrows\t0\nend\n",
+                   "line 5: the column A is named twice"},
+        BrokenCase{"UnknownItemProperty", "VALUESitem\tver_t\tcolour\tred\nrows\t0\nend\n",
+                   "line 6: unknown item property 'colour'"},
+        BrokenCase{"ItemWidthNotANumber", "VALUESitem\tver_t\twidth\twide\nrows\t0\nend\n",
+                   "line 6: the width of ver_t is not a whole number"},
+        BrokenCase{"AsOfNotADate", "VALUESasof\tyesterday\nrows\t0\nend\n",
+                   "line 6: \"asof\" and a date expected"},
+        // A file of the first version holds neither.
+        BrokenCase{"ItemInAFileOfTheFirstVersion", "HEADitem\tver_t\ttext\tx\nrows\t0\nend\n",
+                   "line 6: \"rows\" expected"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "runtime/report/definition.h"
 #include "runtime/report/page_model.h"
+#include "runtime/report/progress.h"
 #include "runtime/report/rows.h"
 
 namespace rt::report::test {
@@ -67,5 +68,24 @@ inline QStringList texts(const Page& p) {
     if (e.kind == Element::Kind::Text) out << e.text;
   return out;
 }
+
+// An operator who cancels long work at its `at`-th step.
+class CancelAt : public Progress {
+ public:
+  explicit CancelAt(long at) : at_(at) {}
+  bool advance(long, long) override { return ++steps < at_; }
+  long steps = 0;
+
+ private:
+  long at_;
+};
+
+// While in scope, every task of a window is cancelled at its `at`-th step.
+struct CancelEveryTaskAt {
+  explicit CancelEveryTaskAt(long at) {
+    setProgressMaker([at](const Task&) { return std::make_unique<CancelAt>(at); });
+  }
+  ~CancelEveryTaskAt() { setProgressMaker({}); }
+};
 
 }  // namespace rt::report::test

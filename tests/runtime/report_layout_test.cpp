@@ -93,7 +93,7 @@ TEST(ReportLayout, BuildsOnlyThePageAskedFor) {
 
 struct ExprCase {
   const char* name;
-  const char* text;
+  QString text;
   const char* result;  // the value as text, or the error
   bool ok;
 };
@@ -112,6 +112,12 @@ TEST_P(ReportExpression, EvaluatesOrSaysWhyNot) {
   s.now = kNow;
   EXPECT_EQ(c.ok ? e.evaluate(s).toText() : e.error(), c.result);
 }
+
+QString repeated(const char* part, int times) { return QString(part).repeated(times); }
+// Nested far past what the stack holds, were it not refused.
+const QString kDeepParentheses = repeated("(", 10000) + "1" + repeated(")", 10000);
+const QString kManyNots = repeated("not ", 100000) + "true";
+const QString kLongSum = "1" + repeated(" + 1", 100000);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportExpression,
@@ -136,7 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         ExprCase{"TrailingWord", "dist = '01' year", "unexpected 'year' at position 13", false},
         ExprCase{"UnknownFunction", "max(schools)", "unknown function 'max' at position 1", false},
-        ExprCase{"StrayCharacter", "schools ? 1", "unexpected character '?' at position 9", false}),
+        ExprCase{"StrayCharacter", "schools ? 1", "unexpected character '?' at position 9", false},
+        ExprCase{"DeepButAllowed", repeated("(", 255) + "7" + repeated(")", 255), "7", true},
+        ExprCase{"TooDeepParentheses", kDeepParentheses,
+                 "the expression nests deeper than 256 levels at position 257", false},
+        ExprCase{"TooManyNots", kManyNots,
+                 "the expression nests deeper than 256 levels at position 1021", false},
+        ExprCase{"TooLongASum", kLongSum,
+                 "the expression nests deeper than 256 levels at position 1027", false},
+        ExprCase{"AggregateInsideAnAggregate", "sum(count(sum(schools)))",
+                 "the aggregate 'count' cannot stand inside another at position 5", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FormatCase {

@@ -50,6 +50,17 @@ TEST_P(ReportRetrieve, BindsItsArgumentsAndReadsTheTypes) {
   EXPECT_EQ(dw.retrieve(), -1);
   EXPECT_EQ(dw.lastError(), "The report dw_test_district takes 1 arguments, not 0.");
 
+  // Cancelled while it reads, the rows shown before stay, and the
+  // transaction says why there are no new ones.
+  ASSERT_EQ(dw.retrieve({db::Value("01")}), 3);
+  {
+    CancelEveryTaskAt cancel(2);
+    EXPECT_EQ(dw.retrieve({db::Value("02")}), -1);
+  }
+  EXPECT_EQ(session().SQLErrText, "The retrieve was cancelled.");
+  EXPECT_EQ(dw.rowCount(), 3);
+  EXPECT_EQ(dw.itemText(1, 1), "North");
+
   ASSERT_EQ(session().execute("DROP TABLE schools"), 0);
   EXPECT_EQ(dw.retrieve({db::Value("01")}), -1);
   EXPECT_EQ(session().SQLCode, -1);

@@ -1,17 +1,23 @@
 // velka-report-bench: what a long report costs. It fills a process status
 // table of N rows in a new SQLite file and shows it as the compilation
 // status report: retrieve, laying out the pages, building one page, a sort
-// and a filter with the layout after each, and the whole report as PDF.
-// Prints the time of each step and the peak memory after it.
+// and a filter with the layout after each, and the whole report as an XLSX
+// workbook and as PDF. Prints the time of each step and the peak memory
+// after it; for the two saves also the peak the save itself added above
+// what the process held when it began (the retrieved rows and their
+// layout), which for the workbook stays the same at any number of rows.
 //
 //   velka-report-bench [rows] [--pdf FILE]
 //
 // rows defaults to 100,000; --pdf keeps the PDF (else it is removed).
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +25,7 @@
 
 #include "compile/viewer/dw_main_compilation.h"
 #include "runtime/db/transaction.h"
+#include "runtime/report/export.h"
 #include "runtime/report/paint.h"
 #include "runtime/report/page_model.h"
 #include "runtime/report/rows.h"
@@ -36,10 +43,38 @@ void report(const char* step, const QElapsedTimer& t, const QString& detail = {}
               detail.toUtf8().constData());
 }
 
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long statusKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+  return 0;
+}
+
+// The peak a step adds above what the process holds when it begins: the
+// heap's free pages go back to the system (or the step would reuse them
+// unseen), then the kernel's high-water mark is set back to the present
+// size.
+class AddedPeak {
+ public:
+  AddedPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    before_ = statusKiB("VmRSS");
+  }
+  double mib() const { return (statusKiB("VmHWM") - before_) / 1024.0; }
+
+ private:
+  long before_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each step as it ends, also into a file
   QApplication app(argc, argv);
   long rows = 100000;
   QString keep;
@@ -108,10 +143,27 @@ int main(int argc, char** argv) {
   data.setFilter("");
   data.filter();
   model = std::make_unique<rt::report::PageModel>(def, data);
+
+  int xlsx = 0;
+  {
+    const AddedPeak added;
+    timer.restart();
+    xlsx = rt::report::saveRows(def, data, dir.filePath("bench.xlsx"), rt::report::FileFormat::XLSX);
+    report("every row as XLSX", timer,
+           QString("%1 rows, %2, save's own peak %3 MiB")
+               .arg(data.count())
+               .arg(xlsx == 1 ? "written" : "FAILED")
+               .arg(added.mib(), 0, 'f', 1));
+  }
+
   const QString pdf = keep.isEmpty() ? dir.filePath("bench.pdf") : keep;
+  const AddedPeak added;
   timer.restart();
   const int rc = rt::report::savePdf(*model, pdf, def.name);
   report("every page as PDF", timer,
-         QString("%1 pages, %2").arg(model->pageCount()).arg(rc == 1 ? "written" : "FAILED"));
-  return rc == 1 && got == rows ? 0 : 1;
+         QString("%1 pages, %2, save's own peak %3 MiB")
+             .arg(model->pageCount())
+             .arg(rc == 1 ? "written" : "FAILED")
+             .arg(added.mib(), 0, 'f', 1));
+  return rc == 1 && xlsx == 1 && got == rows ? 0 : 1;
 }
