@@ -219,6 +219,20 @@ TEST_P(SchemaView, AStoredQueryRunsOnce) {
   }
 }
 
+TEST_P(SchemaView, TheSharedSessionsPendingWorkIsLeftAsItWas) {
+  rt::db::Transaction& shared = *g().tran_orcl;
+  ASSERT_EQ(shared.execute("Update VELKA_DISTPHASE Set description = ? Where Phase = 2", {"pending"}), 0)
+      << shared.SQLErrText.toStdString();
+  w_varqryrepo* w = openGrid(2);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->dw_1->rowCount(), 3);
+  // The grid reads on its own session: neither rolled back nor committed.
+  EXPECT_EQ(readVelka("Select description From VELKA_DISTPHASE Where Phase = 2"),
+            "Districts of the second round");
+  ASSERT_EQ(shared.commit(), 0) << shared.SQLErrText.toStdString();
+  EXPECT_EQ(readVelka("Select description From VELKA_DISTPHASE Where Phase = 2"), "pending");
+}
+
 struct Kept {
   const char* name;
   const char* sqlite;    // the stored query on each engine; null: none there
