@@ -10,6 +10,26 @@ namespace {
 
 using rt::db::Transaction;
 
+// The first column of every row `sql` reads.
+QStringList column(Transaction& t, const QString& sql) {
+  rt::db::Cursor c(t, sql);
+  EXPECT_EQ(c.open(), 0) << t.SQLErrText.toStdString();
+  QStringList out;
+  QString v;
+  while (c.fetch({v}) == 0) out << v;
+  return out;
+}
+
+// Upgrades `table`, which lacks checks of this version, to lack none.
+void upgrade(Transaction& t, const schema::Table& table) {
+  ASSERT_FALSE(schema::missingChecks(t, table).isEmpty());
+  QStringList unchecked;
+  ASSERT_EQ(schema::create(t, schema::Db::Velka, {table.name}, &unchecked), 0)
+      << t.SQLErrText.toStdString();
+  EXPECT_TRUE(unchecked.isEmpty()) << unchecked.join(" | ").toStdString();
+  EXPECT_TRUE(schema::missingChecks(t, table).isEmpty());
+}
+
 // VELKA_TEACHER as an earlier version made it: no checks, an index of its
 // own, two of the columns of this version missing.
 constexpr const char* kEarlierTeacher =
@@ -40,25 +60,16 @@ class EarlierVelka : public testdb::EngineTest {
     return rc;
   }
   QStringList rows() {
-    Transaction& t = session();
-    rt::db::Cursor c(t, "Select SchCd || '/' || SlNo || '/' || Sex From VELKA_TEACHER Order By 1");
-    EXPECT_EQ(c.open(), 0) << t.SQLErrText.toStdString();
-    QStringList out;
-    QString v;
-    while (c.fetch({v}) == 0) out << v;
-    return out;
+    return column(session(),
+                  "Select SchCd || '/' || SlNo || '/' || Sex From VELKA_TEACHER Order By 1");
   }
   const schema::Table& teacher() const { return *schema::find("VELKA_TEACHER"); }
 };
 
 TEST_P(EarlierVelka, TableGetsItsChecksAndKeepsItsRowsAndIndex) {
   Transaction& t = session();
-  ASSERT_FALSE(schema::missingChecks(t, teacher()).isEmpty());
-  QStringList unchecked;
-  ASSERT_EQ(schema::create(t, schema::Db::Velka, {"VELKA_TEACHER"}, &unchecked), 0)
-      << t.SQLErrText.toStdString();
-  EXPECT_TRUE(unchecked.isEmpty()) << unchecked.join(" | ").toStdString();
-  EXPECT_TRUE(schema::missingChecks(t, teacher()).isEmpty());
+  upgrade(t, teacher());
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(schema::missingColumns(t, teacher()).isEmpty());
   EXPECT_EQ(rows(), (QStringList{"23010100101/1/1", "23010100101/2/1"}));
   EXPECT_EQ(t.execute("Drop Index Teacher_By_Sex"), 0) << "the index was not kept";
@@ -133,6 +144,7 @@ struct WholeNumberKey {
   const char* table;
   const char* key;
 };
+void PrintTo(const WholeNumberKey& k, std::ostream* os) { *os << k.name; }
 const std::vector<WholeNumberKey> kWholeNumberKeys = {
     {"SchoolCategories", "VELKA_SCHCAT", "SchCat_Id"},
     {"Managements", "VELKA_SCHMGT", "SchMgt_Id"},
@@ -206,17 +218,11 @@ class EarlierList : public testdb::EngineTest {
       ASSERT_EQ(t.execute(statement), 0) << statement << ": " << t.SQLErrText.toStdString();
     ASSERT_EQ(t.commit(), 0);
   }
-  QStringList rows(const char* from = "VELKA_WATER") {
-    Transaction& t = session();
-    rt::db::Cursor c(t, QString("Select Water_Id || '/' || Coalesce(Item_Name, '-') || '/' || "
-                                "Coalesce(Sub_Category, -1) || '/' || Coalesce(PreDefined, -1) "
-                                "From ") +
-                            from + " Order By Water_Id");
-    EXPECT_EQ(c.open(), 0) << t.SQLErrText.toStdString();
-    QStringList out;
-    QString v;
-    while (c.fetch({v}) == 0) out << v;
-    return out;
+  QStringList rows() {
+    return column(session(),
+                  "Select Water_Id || '/' || Coalesce(Item_Name, '-') || '/' || "
+                  "Coalesce(Sub_Category, -1) || '/' || Coalesce(PreDefined, -1) "
+                  "From VELKA_WATER Order By Water_Id");
   }
   const schema::Table& water() const { return *schema::find("VELKA_WATER"); }
 };
@@ -229,12 +235,8 @@ TEST_P(EarlierList, IsUpgradedToRefuseANullCodeAndKeepsItsRows) {
   const QStringList before = rows();
   ASSERT_EQ(before, (QStringList{"1/Hand pump/0/1", "2//-1/0", "9/-/0/-1",
                                  "99/Last code/0/0"}));
-  ASSERT_FALSE(schema::missingChecks(t, water()).isEmpty());
-  QStringList unchecked;
-  ASSERT_EQ(schema::create(t, schema::Db::Velka, {"VELKA_WATER"}, &unchecked), 0)
-      << t.SQLErrText.toStdString();
-  EXPECT_TRUE(unchecked.isEmpty()) << unchecked.join(" | ").toStdString();
-  EXPECT_TRUE(schema::missingChecks(t, water()).isEmpty());
+  upgrade(t, water());
+  if (HasFatalFailure()) return;
   EXPECT_EQ(rows(), before);
   QString names;
   ASSERT_EQ(t.selectInto("Select Count(*) From Water_Names", {}, {names}), 0)
@@ -249,7 +251,7 @@ TEST_P(EarlierList, IsUpgradedToRefuseANullCodeAndKeepsItsRows) {
   ASSERT_EQ(t.commit(), 0);
   EXPECT_EQ(rows().size(), 5);
   // Done once: a second upgrade finds nothing to do.
-  ASSERT_EQ(schema::create(t, schema::Db::Velka, {"VELKA_WATER"}, &unchecked), 0);
+  ASSERT_EQ(schema::create(t, schema::Db::Velka, {"VELKA_WATER"}), 0);
   EXPECT_EQ(rows().size(), 5);
 }
 
