@@ -81,6 +81,8 @@ bool perform(const Step& s, Transaction& t, const std::map<QString, Value>& name
   return false;
 }
 
+bool runOpen = false;
+
 bool cycleMatters(const BuilderDef& b) {
   for (const Step& s : b.steps)
     if (s.cycle != Cycle::Any) return true;
@@ -98,9 +100,7 @@ rt::Arg run(const BuilderDef& b, const QString& year) {
 
   const auto named = namedValues(year);
   const int cycle = cycleMatters(b) ? readCycle(t, year) : 0;
-  for (const Step& s : b.steps) {
-    if (!applies(s, cycle) || perform(s, t, named)) continue;
-    if (s.onError == OnError::Ignore) continue;
+  const auto report = [&](const Step& s) {
     if (s.onError != OnError::Flag) {
       const QString title = s.title.isEmpty() ? b.title : s.title;
       const QString text = s.text + t.SQLErrText;
@@ -108,13 +108,36 @@ rt::Arg run(const BuilderDef& b, const QString& year) {
       else rt::messageBox(title, text);
     }
     g.flagerror = 1;
+  };
+  const auto result = [&](bool ended) {
+    if (b.returns == Returns::Nothing) return rt::Arg();
+    return rt::Arg(ended && b.returns == Returns::OneOrZero ? 0LL : 1LL);
+  };
+  // The work since the last commit point: a unit in which a step failed is
+  // rolled back, so that its tables keep their earlier rows. A run's
+  // transaction takes every unit, and the run ends them.
+  const bool own = !runOpen;
+  bool unitFailed = false;
+  for (const Step& s : b.steps) {
+    if (!applies(s, cycle)) continue;
+    if (s.kind == StepKind::Commit && (!own || unitFailed)) {
+      if (own) t.rollback();
+      unitFailed = false;
+      continue;
+    }
+    if (perform(s, t, named) || s.onError == OnError::Ignore) continue;
+    report(s);
+    if (s.kind == StepKind::Commit) t.rollback();
+    else unitFailed = true;
     if (s.onError == OnError::ReportReturn) {
-      if (b.returns == Returns::Nothing) return {};
-      return b.returns == Returns::One ? rt::Arg(1LL) : rt::Arg(0LL);
+      if (own) t.rollback();
+      return result(true);
     }
   }
-  if (b.returns == Returns::Nothing) return {};
-  return rt::Arg(1LL);
+  // The last unit ends with the builder.
+  if (own && unitFailed) t.rollback();
+  else if (own && t.commit() != 0) report(commit(OnError::Report));
+  return result(false);
 }
 
 Step statement(QString sql, OnError onError, QString text, QString title) {
@@ -158,6 +181,29 @@ Step forCycle(Cycle c, Step s) {
   s.cycle = c;
   return s;
 }
+
+Step onlyWithoutErrors(Step s) {
+  s.onlyWithoutErrors = true;
+  return s;
+}
+
+RunTransaction::RunTransaction(rt::db::Transaction& t) : t_(t) {
+  t_.beginWrite();
+  runOpen = true;
+}
+
+RunTransaction::~RunTransaction() {
+  runOpen = false;
+  if (!done_) t_.rollback();
+}
+
+int RunTransaction::commit() {
+  done_ = true;
+  runOpen = false;
+  return t_.commit();
+}
+
+bool RunTransaction::open() { return runOpen; }
 
 QString districtsCompiled() {
   return "SELECT DistCd FROM VELKA_KEYVAR WHERE Ac_Year = :year AND CheckBit = 0";

@@ -16,6 +16,16 @@
 // year * 12 + month, of 1 September of that first year); every value is
 // bound, nothing from data or operator is spliced into a text.
 //
+// Units of work: a builder's steps up to a commit, and the steps after its
+// last commit up to its end, are each one transaction. A unit in which a
+// step failed (whatever the step's OnError, Ignore aside) is rolled back at
+// its commit point or when the builder ends, so each report table holds
+// either its earlier rows or its new ones, after a failure or a crash
+// alike: a builder clears and rebuilds its rows in one unit. The end of the
+// builder commits the last unit. Inside a compilation run (RunTransaction)
+// the units are the run's: nothing is committed or rolled back by the
+// builder, and the run ends them all together.
+//
 // A step that fails:
 //   Ignore        nothing (a statement whose failure is expected, such as
 //                 dropping a view that is not there)
@@ -32,6 +42,7 @@
 #include <QString>
 
 #include "runtime/app.h"
+#include "runtime/db/transaction.h"
 
 namespace rollup::builders {
 
@@ -76,6 +87,31 @@ struct BuilderDef {
   std::vector<Step> steps;
 };
 
+// The one transaction of a compilation run. Several builders write one
+// table (the work table, the block aggregates, the village summary) and
+// later builders copy what earlier ones wrote, so a run's report rows
+// change together or not at all: while a RunTransaction lives, no builder
+// (nor the clean-up) commits or rolls back, and a step marked
+// `onlyWithoutErrors` that would commit (the drop of the enrolment view, a
+// data-definition statement) is not sent once a builder has failed.
+// Ending it without commit() rolls back what is pending. A crash during the
+// run leaves every table as it was before the run.
+class RunTransaction {
+ public:
+  explicit RunTransaction(rt::db::Transaction& t);
+  ~RunTransaction();
+  RunTransaction(const RunTransaction&) = delete;
+  RunTransaction& operator=(const RunTransaction&) = delete;
+  // Commits the run's work; the SQL code.
+  int commit();
+  // Whether a run's transaction is open.
+  static bool open();
+
+ private:
+  rt::db::Transaction& t_;
+  bool done_ = false;
+};
+
 // Runs `b` for `year` on tran_orcl (the hourglass pointer while it works).
 // Without a connected tran_orcl nothing is run and nothing is returned.
 rt::Arg run(const BuilderDef& b, const QString& year);
@@ -89,6 +125,8 @@ Step open(QString sql, OnError onError, QString text = {}, QString title = {});
 // The same step with its title shown without gmodname in front.
 Step bare(Step s);
 Step forCycle(Cycle c, Step s);
+// The same step, skipped once flagerror is 1.
+Step onlyWithoutErrors(Step s);
 // Refreshes the engine's statistics of `table` after a builder has filled
 // it with rows it is about to count into, so that the counting statement is
 // planned for the rows that are there (a server that still believes the

@@ -73,7 +73,7 @@ QString notInspected() {
 
 }  // namespace
 
-// Each builder commits after the clearing and after its rows.
+// Each builder clears and rebuilds its report in one unit of work.
 std::vector<BuilderDef> workReportBuilders() {
   const OnError A = OnError::Report, B = OnError::ReportReturn;
   return {
@@ -81,8 +81,6 @@ std::vector<BuilderDef> workReportBuilders() {
        {
            segment(),
            statement(clear(8), A),
-           commit(),
-           segment(),
            open("SELECT 1" + kUncompiled, B),
            statement(byCategory(), B),
            commit(B),
@@ -91,7 +89,6 @@ std::vector<BuilderDef> workReportBuilders() {
        {
            segment(),
            statement(clear(7)),
-           commit(),
            statement(byWorkingDays(), B),
            commit(B),
        }},
@@ -99,8 +96,6 @@ std::vector<BuilderDef> workReportBuilders() {
        {
            segment(),
            statement(clear(9)),
-           commit(),
-           segment(),
            statement(notInspected(), B),
            commit(),
        }},

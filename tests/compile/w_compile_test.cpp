@@ -107,6 +107,18 @@ class Windows : public CompileTest {
     return stamp.secsTo(now);
   }
 
+  // Every row of every report table, table by table.
+  QStringList reportRows() {
+    QStringList out;
+    for (const char* table : {"VELKA_R_SCH_ENR_WRK", "VELKA_R_SCH_CAT_MGT_RUR", "VELKA_R_SELINDICATOR",
+                              "VELKA_R_STAGG", "VELKA_R_TCHPROF", "VELKA_R_VILSUMMARY"}) {
+      QStringList r = rows(QString("SELECT * FROM %1").arg(table));
+      r.sort();
+      out << table << r;
+    }
+    return out;
+  }
+
   QStringList calls;
   QString throwing;    // this builder throws
   QString reentering;  // while this builder works, the run is started again
@@ -202,6 +214,50 @@ TEST_P(Windows, AFailingBuilderLeavesTheYearToCompileAndSaysSo) {
   EXPECT_EQ(ui->last().icon, rt::Icon::Exclamation);
   EXPECT_NE(uncompiled(), "0");
   EXPECT_EQ(processRow(1), "1");
+  // The builders before and after the failing one are undone with it.
+  EXPECT_EQ(value("SELECT Count(*) FROM VELKA_R_SCH_ENR_WRK"), "0");
+  EXPECT_EQ(value("SELECT Count(*) FROM VELKA_R_STAGG"), "0");
+}
+
+// A district compiled again by a run that fails (or stops) keeps every
+// report row of the earlier compilation: the run changes them all or none.
+TEST_P(Windows, AFailedRecompilationLeavesEveryReportAsItWas) {
+  if (!ready()) return;
+  compileSchools();
+  openCompile([&](w_compile& w) {
+    w.rb_village->press();
+    ui->answers = {1};
+    w.cb_proceed->press();
+  });
+  const QStringList before = reportRows();
+  for (const char* how : {"fails", "throws"}) {
+    SCOPED_TRACE(how);
+    exec("UPDATE VELKA_KEYVAR SET CheckBit = 0 WHERE DistCd = '2302'");
+    exec("UPDATE VELKA_VILMASTER SET CHECKBIT = 0 WHERE Substr(VILCD, 1, 4) = '2302'");
+    exec("UPDATE VELKA_KEYVAR SET SchCat = 2 WHERE DistCd = '2302'");
+    exec("UPDATE VELKA_VILMASTER SET HABITATION = 40 WHERE Substr(VILCD, 1, 4) = '2302'");
+    if (QString(how) == "fails") {
+      exec("ALTER TABLE VELKA_POPULATION RENAME TO VELKA_POPULATION_AWAY");
+      exec("ALTER TABLE VELKA_VILHHLD RENAME TO VELKA_VILHHLD_AWAY");
+    } else {
+      throwing = "f_sy_selindicator";
+    }
+    compileSchools();
+    throwing = "f_vil_summary2";
+    openCompile([&](w_compile& w) {
+      w.rb_village->press();
+      ui->answers = {1};
+      w.cb_proceed->press();
+    });
+    throwing.clear();
+    if (QString(how) == "fails") {
+      exec("ALTER TABLE VELKA_POPULATION_AWAY RENAME TO VELKA_POPULATION");
+      exec("ALTER TABLE VELKA_VILHHLD_AWAY RENAME TO VELKA_VILHHLD");
+    }
+    EXPECT_EQ(firstDifference(reportRows(), before), "");
+    EXPECT_NE(uncompiled(), "0");
+    EXPECT_NE(value("SELECT Count(*) FROM VELKA_VILMASTER WHERE CHECKBIT = 0"), "0");
+  }
 }
 
 TEST_P(Windows, AThrowingBuilderEndsTheRunWithTheButtonsBackAndNothingMarked) {
