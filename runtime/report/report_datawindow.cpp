@@ -56,8 +56,11 @@ long ReportDataWindow::retrieve(const std::vector<db::Value>& args) {
   const std::unique_ptr<report::Progress> progress =
       report::progressFor({"Retrieve", "%1 rows retrieved"}, this);
   const long n = rows_.retrieve(*tran_, def_.sql, args, progress.get());
-  if (n > 0 && !def_.sort.isEmpty() && rows_.setSort(def_.sort).isEmpty()) rows_.sort();
-  now_ = QDateTime::currentDateTime();
+  // The definition's own order, with its own progress (cancelled, the rows
+  // stay in the order read).
+  if (n > 0 && !def_.sort.isEmpty() && rows_.setSort(def_.sort).isEmpty()) sort();
+  // A cancelled retrieve leaves the rows, and the time they were read.
+  if (n >= 0) now_ = QDateTime::currentDateTime();
   relayout();
   return n;
 }

@@ -53,7 +53,8 @@ long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector
 void Rows::setRows(std::vector<Row> rows) {
   all_ = std::move(rows);
   view_.clear();
-  // Kept, not re-stated: a cancel cannot happen without a progress.
+  // The filter and sort in force apply to the new rows (without a
+  // progress nothing can cancel them).
   select(filterApplied_, view_, nullptr, 0, 0);
   order(sortApplied_, view_, nullptr, 0, 0);
 }
