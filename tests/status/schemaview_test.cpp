@@ -200,9 +200,10 @@ std::atomic<int> SqliteFunctions::calls{0};
 TEST_P(SchemaView, AStoredQueryRunsOnce) {
   SqliteFunctions functions;
   SqliteFunctions::calls = 0;
-  // SQLite counts the calls; PostgreSQL shows a second run in the time.
+  // SQLite counts the calls; on PostgreSQL a second run of a two-second
+  // sleep would take four: the bound leaves the rest for the connection.
   runVelka("Insert Into VELKA_DBINFO Values (20, 'Once', ?)",
-           {velkaOnPostgres() ? "Select pg_sleep(1) As slept" : "Select velka_calls() As calls"});
+           {velkaOnPostgres() ? "Select pg_sleep(2) As slept" : "Select velka_calls() As calls"});
   QElapsedTimer clock;
   clock.start();
   w_varqryrepo* w = openGrid(20);
@@ -211,8 +212,8 @@ TEST_P(SchemaView, AStoredQueryRunsOnce) {
   EXPECT_TRUE(ui->boxes.empty()) << ui->texts().join(" / ").toStdString();
   EXPECT_EQ(w->dw_1->rowCount(), 1);
   if (velkaOnPostgres()) {
-    EXPECT_GE(took, 1000);
-    EXPECT_LT(took, 1900);
+    EXPECT_GE(took, 2000);
+    EXPECT_LT(took, 4000);
   } else {
     EXPECT_EQ(SqliteFunctions::calls, 1);
     EXPECT_EQ(w->dw_1->itemText(1, 1), "1");
