@@ -49,14 +49,7 @@ void disconnectSource() {
     return;
   }
   auto fresh = std::make_shared<rt::db::Transaction>();
-  fresh->DBMS = t->DBMS;
-  fresh->ServerName = t->ServerName;
-  fresh->LogID = t->LogID;
-  fresh->LogPass = t->LogPass;
-  fresh->UserID = t->UserID;
-  fresh->Database = t->Database;
-  fresh->DBParm = t->DBParm;
-  fresh->AutoCommit = t->AutoCommit;
+  fresh->setProfile(*t);
   t = std::move(fresh);
 }
 
