@@ -3,6 +3,11 @@
 // village run (each builder once, in order, the progress, the marks and the
 // process rows), a second run, a failing and a throwing builder, the open
 // parameter, the education-cycle window, and re-compilation of one district.
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDateTime>
 
 #include "compile/builders/builders.h"
@@ -51,6 +56,7 @@ class Windows : public CompileTest {
       rt::app().registerFunction(b.name, [this, b](const std::vector<rt::Arg>& a) -> rt::Arg {
         calls << b.name;
         if (b.name == throwing) throw std::runtime_error("the disk is full");
+        if (b.name == killing) raise(SIGKILL);
         if (b.name == reentering) {
           // The operator clicks again while the run works.
           auto* w = static_cast<w_compile*>(rt::app().window("w_compile"));
@@ -121,6 +127,7 @@ class Windows : public CompileTest {
 
   QStringList calls;
   QString throwing;    // this builder throws
+  QString killing;     // the process dies as this builder starts
   QString reentering;  // while this builder works, the run is started again
 };
 
@@ -217,6 +224,40 @@ TEST_P(Windows, AFailingBuilderLeavesTheYearToCompileAndSaysSo) {
   // The builders before and after the failing one are undone with it.
   EXPECT_EQ(value("SELECT Count(*) FROM VELKA_R_SCH_ENR_WRK"), "0");
   EXPECT_EQ(value("SELECT Count(*) FROM VELKA_R_STAGG"), "0");
+}
+
+// A run killed half way (a real process, its own connection, dead without
+// any clean-up) leaves every report row of the earlier compilation and the
+// year's marks as they were: the engine undoes the run's transaction.
+TEST_P(Windows, AKilledRunLeavesEveryReportAsItWas) {
+  if (!ready()) return;
+  compileSchools();
+  exec("UPDATE VELKA_KEYVAR SET CheckBit = 0 WHERE DistCd = '2302'");
+  exec("UPDATE VELKA_KEYVAR SET SchCat = 2 WHERE DistCd = '2302'");
+  const QStringList before = reportRows();
+  for (const char* builder : {"f_ts_sch_cat", "f_ts_sch_enr_last"}) {
+    SCOPED_TRACE(builder);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The inherited connections are the parent's: the child opens its own.
+      (void)g().tran_orcl.release();
+      g().tran_orcl = newSession();
+      killing = builder;
+      compileSchools();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(firstDifference(reportRows(), before), "");
+    EXPECT_EQ(value("SELECT Count(*) FROM VELKA_KEYVAR WHERE CheckBit = 0 AND DistCd = '2302'"),
+              value("SELECT Count(*) FROM VELKA_KEYVAR WHERE DistCd = '2302'"));
+  }
+  // The next run compiles the district as if nothing had happened.
+  compileSchools();
+  EXPECT_EQ(uncompiled(), "0");
 }
 
 // A district compiled again by a run that fails (or stops) keeps every
