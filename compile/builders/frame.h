@@ -10,7 +10,7 @@
 //
 // Steps are statements (set-based: one INSERT ... SELECT or UPDATE ... FROM
 // with GROUP BY where a cursor walk would update group by group), commits,
-// the rollback-segment step and row probes. Statement texts name their
+// the rollback-segment step and checks that a query runs. Statement texts name their
 // values as :year, :pattern (the state code followed by "%"), :first (the
 // first year of the academic year as a number) and :ref (the month number,
 // year * 12 + month, of 1 September of that first year); every value is
