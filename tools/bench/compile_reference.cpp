@@ -1,6 +1,13 @@
 // The reference: every report table of the builders as one grouped
 // INSERT ... SELECT over the imported rows, written straight from the
 // reports' rules with no template rows, no clearing and no second pass.
+//
+// A block code cut from a school or village code is joined as
+// Cast(Substr(...) AS TEXT): a bare Substr() has no type affinity in SQLite,
+// so its automatic index of the grouped rows cannot take that column and the
+// join scans every group of the other keys (or every group) per row. The
+// cast is a no-op on PostgreSQL. `velka-compile-bench --plans` prints each
+// statement's plan on both engines.
 #include <algorithm>
 
 #include "shared/schema.h"
@@ -63,7 +70,7 @@ QString workTable() {
   const QString rep6 =
       "SELECT :y, b.BlkCd, b.BlkName, d.DistName, 6, " + picked("x", 8) + ", r.v, m.v, c.v" + blocks + " CROSS JOIN " +
       kAreas + " r CROSS JOIN " + kCats + " c CROSS JOIN " + kMgts +
-      " m LEFT JOIN (SELECT Substr(k.SchCd, 1, 6) AS blk, Coalesce(k.RurUrb, 9) AS rur, Coalesce(k.SchCat, 9) AS cat, "
+      " m LEFT JOIN (SELECT Cast(Substr(k.SchCd, 1, 6) AS TEXT) AS blk, Coalesce(k.RurUrb, 9) AS rur, Coalesce(k.SchCat, 9) AS cat, "
       "Coalesce(k.SchMgt, 9) AS mgt, " +
       sums({e + " BETWEEN 1 AND 20", e + " BETWEEN 21 AND 60", e + " BETWEEN 61 AND 100", e + " BETWEEN 101 AND 140",
             e + " BETWEEN 141 AND 220", e + " BETWEEN 221 AND 300", e + " > 300", e + " <= 0"}) +
@@ -219,14 +226,14 @@ QString aggregates() {
          "IN (1, 2, 3) THEN 1 ELSE 0 END) AS prs, Sum(CASE WHEN SchCat IN (2, 3, 4, 5) THEN 1 ELSE 0 END) AS ups FROM "
          "VELKA_KEYVAR WHERE Ac_Year = :y AND Substr(BlkCd, 1, 4) IN " + kDistricts +
          " GROUP BY BlkCd) x LEFT JOIN VELKA_BLOCK bl ON bl.BlkCd = x.BlkCd"
-         " LEFT JOIN (SELECT Substr(CluCd, 1, 6) AS blk, Count(DISTINCT CluCd) AS n FROM VELKA_CLUSTER WHERE InitYear "
+         " LEFT JOIN (SELECT Cast(Substr(CluCd, 1, 6) AS TEXT) AS blk, Count(DISTINCT CluCd) AS n FROM VELKA_CLUSTER WHERE InitYear "
          "<= :y GROUP BY Substr(CluCd, 1, 6)) cl ON cl.blk = x.BlkCd"
-         " LEFT JOIN (SELECT Substr(VilCd, 1, 6) AS blk, Count(*) AS n FROM VELKA_VILLAGE WHERE InitYear <= :y GROUP "
+         " LEFT JOIN (SELECT Cast(Substr(VilCd, 1, 6) AS TEXT) AS blk, Count(*) AS n FROM VELKA_VILLAGE WHERE InitYear <= :y GROUP "
          "BY Substr(VilCd, 1, 6)) vi ON vi.blk = x.BlkCd"
-         " LEFT JOIN (SELECT Substr(SchCd, 1, 6) AS blk, Sum(CASE WHEN SchRes_YN = 1 THEN 1 ELSE 0 END) AS res, "
+         " LEFT JOIN (SELECT Cast(Substr(SchCd, 1, 6) AS TEXT) AS blk, Sum(CASE WHEN SchRes_YN = 1 THEN 1 ELSE 0 END) AS res, "
          "Sum(CASE WHEN SchShi_YN = 1 THEN 1 ELSE 0 END) AS shf, Sum(CASE WHEN PPSec_YN = 1 THEN 1 ELSE 0 END) AS pp "
          "FROM VELKA_MASTER WHERE Ac_Year = :y GROUP BY Substr(SchCd, 1, 6)) ms ON ms.blk = x.BlkCd"
-         " LEFT JOIN (SELECT Substr(SchCd, 1, 6) AS blk, Sum(" + pupils("e", 1, 5) + ") AS pr, Sum(" +
+         " LEFT JOIN (SELECT Cast(Substr(SchCd, 1, 6) AS TEXT) AS blk, Sum(" + pupils("e", 1, 5) + ") AS pr, Sum(" +
          pupils("e", 6, 8) + ") AS up FROM VELKA_TOTENROLMENT e WHERE Ac_Year = :y GROUP BY Substr(SchCd, 1, 6)) en "
          "ON en.blk = x.BlkCd"
          " LEFT JOIN (SELECT k.BlkCd AS blk, " + teacher.arg("1, 3") + " AS pr, " + teacher.arg("2, 4") + " AS up, " +
@@ -236,7 +243,7 @@ QString aggregates() {
          nvl("n", cols("c%1_sec", 6, 8)) + ") AS up FROM VELKA_ENROLMENT n JOIN VELKA_KEYVAR k ON k.SchCd = n.SchCd "
          "AND k.Ac_Year = n.Ac_Year WHERE n.Ac_Year = :y AND Substr(n.SchCd, 1, 6) = k.BlkCd GROUP BY k.BlkCd) se ON "
          "se.blk = x.BlkCd"
-         " LEFT JOIN (SELECT Substr(e.SchCd, 1, 6) AS blk, " + mgt.join(", ") +
+         " LEFT JOIN (SELECT Cast(Substr(e.SchCd, 1, 6) AS TEXT) AS blk, " + mgt.join(", ") +
          " FROM VELKA_KEYVAR k JOIN VELKA_TOTENROLMENT e ON e.SchCd = k.SchCd AND e.Ac_Year = k.Ac_Year WHERE "
          "k.Ac_Year = :y GROUP BY Substr(e.SchCd, 1, 6)) me ON me.blk = x.BlkCd";
 }
@@ -298,7 +305,7 @@ QString summary() {
       target << code + suffix;
       value << QString("Coalesce(%1.c%2, 0)").arg(a).arg(suffix.isEmpty() ? "n" : suffix.mid(1).toLower());
     }
-    joins << QString(" LEFT JOIN (SELECT Substr(m.VILCD, 1, 6) AS blk, Count(*) AS cn, Sum(Coalesce(s.ENROL_B, 0)) AS "
+    joins << QString(" LEFT JOIN (SELECT Cast(Substr(m.VILCD, 1, 6) AS TEXT) AS blk, Count(*) AS cn, Sum(Coalesce(s.ENROL_B, 0)) AS "
                      "cenr_b, Sum(Coalesce(s.ENROL_G, 0)) AS cenr_g, Sum(Coalesce(s.TCH_M, 0)) AS ctch_m, "
                      "Sum(Coalesce(s.TCH_F, 0)) AS ctch_f FROM VELKA_VILMASTER m JOIN %1 s ON s.VILCD = m.VILCD AND "
                      "s.AC_YEAR = m.AC_YEAR WHERE m.AC_YEAR = :y AND s.%2 = %3 GROUP BY Substr(m.VILCD, 1, 6)) %4 ON "
@@ -317,13 +324,13 @@ QString summary() {
   target << "CHECKBIT";
   value << "1";
   return "INSERT INTO REF_R_VILSUMMARY (" + target.join(", ") + ") SELECT " + value.join(", ") +
-         " FROM (SELECT Substr(VILCD, 1, 6) AS blk, Count(DISTINCT VILCD) AS n, Sum(Coalesce(HABITATION, 0)) AS h, "
+         " FROM (SELECT Cast(Substr(VILCD, 1, 6) AS TEXT) AS blk, Count(DISTINCT VILCD) AS n, Sum(Coalesce(HABITATION, 0)) AS h, "
          "Sum(Coalesce(HAB_PR, 0)) AS hp, Sum(Coalesce(HAB_UPR, 0)) AS hu FROM VELKA_VILMASTER WHERE AC_YEAR = :y AND "
          "Substr(VILCD, 1, 4) IN " + vd + " GROUP BY Substr(VILCD, 1, 6)) v"
-         " LEFT JOIN (SELECT Substr(m.VILCD, 1, 6) AS blk, " + inst.join(", ") +
+         " LEFT JOIN (SELECT Cast(Substr(m.VILCD, 1, 6) AS TEXT) AS blk, " + inst.join(", ") +
          " FROM VELKA_VILMASTER m LEFT JOIN VELKA_VILINST s ON s.VILCD = m.VILCD AND s.AC_YEAR = m.AC_YEAR WHERE "
          "m.AC_YEAR = :y GROUP BY Substr(m.VILCD, 1, 6)) ins ON ins.blk = v.blk" + joins.join("") +
-         " LEFT JOIN (SELECT Substr(m.VILCD, 1, 6) AS blk, " + house.join(", ") +
+         " LEFT JOIN (SELECT Cast(Substr(m.VILCD, 1, 6) AS TEXT) AS blk, " + house.join(", ") +
          " FROM VELKA_VILMASTER m JOIN VELKA_VILHHLD s ON s.VILCD = m.VILCD AND s.AC_YEAR = m.AC_YEAR WHERE "
          "m.AC_YEAR = :y AND s.HHLD_YN = 1 GROUP BY Substr(m.VILCD, 1, 6)) hh ON hh.blk = v.blk";
 }
