@@ -146,7 +146,7 @@ std::vector<BuilderDef> blockAggregateBuilders() {
                      districtsCompiled() + ")"),
            commit(),
            segment(),
-           probe(uncompiled, X),
+           open(uncompiled, X),
            statement(insertBlocks(), X),
            statement(schoolCounts(), X),
            commit(),
@@ -156,7 +156,7 @@ std::vector<BuilderDef> blockAggregateBuilders() {
       {"f_ts_bed", "Error in Basic educational data", Returns::Nothing,
        {
            segment(),
-           probe(uncompiled, R, "Error in fetching"),
+           open(uncompiled, R, "Error in fetching"),
            forCycle(Cycle::Four, statement(basicData(true), R, "Error in updating")),
            forCycle(Cycle::Other, statement(basicData(false), R, "Error in updating")),
            commit(),
@@ -164,7 +164,7 @@ std::vector<BuilderDef> blockAggregateBuilders() {
       {"f_ts_enrbymgt", "Error in Enrolment by management ", Returns::Nothing,
        {
            segment(),
-           probe("SELECT 1 " + enrolmentSource() + " AND k.CheckBit = 0", X),
+           open("SELECT 1 " + enrolmentSource() + " AND k.CheckBit = 0", X),
            forCycle(Cycle::Four, statement(byManagement(true), X)),
            forCycle(Cycle::Other, statement(byManagement(false), X)),
            commit(),

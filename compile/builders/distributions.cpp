@@ -30,13 +30,13 @@ struct Distribution {
 const Distribution kRooms{
     1, 8,
     " FROM VELKA_KEYVAR k JOIN VELKA_BLDEQP b ON b.SchCd = k.SchCd AND b.Ac_Year = k.Ac_Year "
-    "WHERE k.Ac_Year = :year AND k.CheckBit = 0",
+    "WHERE " + schoolsOfDistrictsCompiled(),
     "Coalesce(b.ClRooms, 0)", &kClassRooms, 0};
 const Distribution kStaff{
     2, 12,
     " FROM VELKA_KEYVAR k LEFT JOIN (SELECT SchCd, Count(SlNo) AS teachers FROM VELKA_TEACHER "
     "WHERE Ac_Year = :year GROUP BY SchCd) t ON t.SchCd = k.SchCd "
-    "WHERE k.Ac_Year = :year AND k.CheckBit = 0",
+    "WHERE " + schoolsOfDistrictsCompiled(),
     "Coalesce(t.teachers, 0)", &kTeachers, 1};
 
 QString clear(const Distribution& d) {

@@ -42,14 +42,16 @@ std::vector<BuilderDef> enrolmentBuilders() {
       {"f_ts_sch_enr_last", "Error in School by enrolment", Returns::Nothing,
        {
            segment(),
+           // The cursor's open, then its first fetch: both fail where the
+           // view is missing, neither where it holds no school.
            forCycle(Cycle::Four, open(schools("c17tot"), OnError::Report)),
-           forCycle(Cycle::Four, probe(schools("c17tot"), OnError::Report)),
+           forCycle(Cycle::Four, open(schools("c17tot"), OnError::Report)),
            forCycle(Cycle::Four, statement(count("c17tot"))),
            forCycle(Cycle::Four, commit()),
            forCycle(Cycle::Other,
                     bare(open(schools("c18tot"), OnError::Report, {}, "Error in Opening School Cursor"))),
            forCycle(Cycle::Other,
-                    bare(probe(schools("c18tot"), OnError::Report, {}, "Error in fetching School Cursor"))),
+                    bare(open(schools("c18tot"), OnError::Report, {}, "Error in fetching School Cursor"))),
            forCycle(Cycle::Other, statement(count("c18tot"))),
            commit(),
            segment(),

@@ -77,11 +77,6 @@ bool perform(const Step& s, Transaction& t, const std::map<QString, Value>& name
       const QString sql = "SELECT 1 FROM (" + s.sql + ") q WHERE 1 = 0";
       return t.selectInto(bind(sql, named, values), values, {found}) >= 0;
     }
-    case StepKind::Probe: {
-      int found = 0;
-      const QString sql = "SELECT CASE WHEN EXISTS (" + s.sql + ") THEN 1 ELSE 0 END";
-      return t.selectInto(bind(sql, named, values), values, {found}) == 0 && found == 1;
-    }
   }
   return false;
 }
@@ -146,12 +141,6 @@ Step segment() {
   return s;
 }
 
-Step probe(QString sql, OnError onError, QString text, QString title) {
-  Step s = statement(std::move(sql), onError, std::move(text), std::move(title));
-  s.kind = StepKind::Probe;
-  return s;
-}
-
 Step open(QString sql, OnError onError, QString text, QString title) {
   Step s = statement(std::move(sql), onError, std::move(text), std::move(title));
   s.kind = StepKind::Open;
@@ -172,6 +161,10 @@ Step forCycle(Cycle c, Step s) {
 
 QString districtsCompiled() {
   return "SELECT DistCd FROM VELKA_KEYVAR WHERE Ac_Year = :year AND CheckBit = 0";
+}
+
+QString schoolsOfDistrictsCompiled(const QString& k) {
+  return k + ".Ac_Year = :year AND " + k + ".DistCd IN (" + districtsCompiled() + ")";
 }
 
 QString villageDistrictsCompiled() {

@@ -41,8 +41,10 @@ enum class StepKind {
   Statement,  // a write, or a drop of a view
   Commit,
   Segment,    // "use the rollback segment" (see compile/rollback_segment.h)
-  Open,       // a query that must be valid (as a cursor's open): only an error fails
-  Probe,      // a query that must give a row: an error or no row at all fails
+  // A query that must run, as a cursor's open or its first fetch: only an
+  // error fails. A query that finds no row is no failure: a district
+  // without, say, enrolment rows gets its report rows with zero counts.
+  Open,
 };
 
 // Which education cycle a step is for: PrLimit of VELKA_CYCLE for the year
@@ -84,7 +86,6 @@ Step statement(QString sql, OnError onError = OnError::Flag, QString text = {},
 Step commit(OnError onError = OnError::Flag, QString text = {});
 Step segment();
 Step open(QString sql, OnError onError, QString text = {}, QString title = {});
-Step probe(QString sql, OnError onError, QString text = {}, QString title = {});
 // The same step with its title shown without gmodname in front.
 Step bare(Step s);
 Step forCycle(Cycle c, Step s);
@@ -96,6 +97,12 @@ Step statistics(const QString& table);
 
 // The districts being compiled: a sub-query for `IN (...)`.
 QString districtsCompiled();
+// The condition on the key rows (alias `k`) that a builder counts: every
+// school of the year in a district being compiled, whether or not it is
+// itself marked compiled. A district is cleared whole, so it is counted
+// whole: a district with some schools marked and some not gets the same
+// rows as when none is marked.
+QString schoolsOfDistrictsCompiled(const QString& k = "k");
 // The districts with villages being compiled.
 QString villageDistrictsCompiled();
 

@@ -12,7 +12,7 @@ namespace {
 
 const QString kKeys = "k.DistCd AS dist, k.SchCat AS cat, k.SchMgt AS mgt, k.RurUrb AS rur";
 const QString kGroup = " GROUP BY k.DistCd, k.SchCat, k.SchMgt, k.RurUrb";
-const QString kUncompiled = " WHERE k.Ac_Year = :year AND k.CheckBit = 0";
+const QString kUncompiled = " WHERE " + schoolsOfDistrictsCompiled();
 const std::vector<std::pair<QString, QString>> kRowKeys{
     {"DISTCD", "dist"}, {"Cat", "cat"}, {"mgt", "mgt"}, {"rururb", "rur"}};
 
@@ -177,7 +177,7 @@ std::vector<Step> steps() {
   // Four primary classes: every check with the database's text alone, and an
   // enrolment query that finds no row is an error too.
   for (const Step& s : std::vector<Step>{
-           commit(R), segment(), probe(enrolmentSource(true), R), statement(enrolment(true)),
+           commit(R), segment(), open(enrolmentSource(true), R), statement(enrolment(true)),
            commit(R), segment(), statement(sections(true), R),
            commit(R), segment(), statement(aged(true), R),
            commit(R), segment(), statement(repeaters(true), R)})

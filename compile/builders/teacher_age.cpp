@@ -40,7 +40,7 @@ QString monthNumber(const QString& column) {
          ", 6, 2) AS INTEGER)";
 }
 
-// The teachers of every block with schools still to compile, each with its
+// The teachers of every school of the districts being compiled, each with its
 // school's management, area, its months of age and the column it counts in
 // (1 to 13 of kColumns: male, then female, of category 1..5 and 9; sex not
 // recorded whatever the category). A school without teachers gives one row
@@ -54,8 +54,8 @@ QString teachers() {
       "SELECT k.BlkCd AS blk, k.SchMgt AS mgt, k.RurUrb AS rur, " + months +
       " AS months, CASE Coalesce(t.Sex, 9) WHEN 9 THEN 13 WHEN 1 THEN " + cat + " WHEN 2 THEN " +
       cat + " + 6 END AS col, CASE WHEN t.SlNo IS NULL THEN 0 ELSE 1 END AS n FROM VELKA_KEYVAR k "
-      "LEFT JOIN VELKA_TEACHER t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year WHERE k.Ac_Year = "
-      ":year AND k.BlkCd IN (SELECT BlkCd FROM VELKA_KEYVAR WHERE Ac_Year = :year AND CheckBit = 0)";
+      "LEFT JOIN VELKA_TEACHER t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year WHERE " +
+      schoolsOfDistrictsCompiled();
   const QString byMonths =
       "SELECT blk, mgt, rur, months, col, Sum(n) AS n FROM (" + rows + ") r GROUP BY blk, mgt, rur, months, col";
   return "SELECT blk, mgt, rur, " + bucket("months", inMonths(kAges)) + " AS seq, col, n FROM (" + byMonths + ") a";

@@ -45,10 +45,10 @@ QString templateRows(int report, Keys keep) {
            where);
 }
 
-const QString kUncompiled = " FROM VELKA_KEYVAR k WHERE k.Ac_Year = :year AND k.CheckBit = 0";
+const QString kUncompiled = " FROM VELKA_KEYVAR k WHERE " + schoolsOfDistrictsCompiled();
 const QString kWithMaster =
-    " FROM VELKA_KEYVAR k JOIN VELKA_MASTER m ON m.SchCd = k.SchCd AND m.Ac_Year = k.Ac_Year "
-    "WHERE k.Ac_Year = :year AND k.CheckBit = 0";
+    " FROM VELKA_KEYVAR k JOIN VELKA_MASTER m ON m.SchCd = k.SchCd AND m.Ac_Year = k.Ac_Year WHERE " +
+    schoolsOfDistrictsCompiled();
 
 // A group's keys that are not its report's are 0 in the rows it counts in.
 QString byCategory() {
@@ -85,7 +85,7 @@ std::vector<BuilderDef> workReportBuilders() {
            statement(clear(8), A),
            commit(),
            segment(),
-           probe("SELECT 1" + kUncompiled, B),
+           open("SELECT 1" + kUncompiled, B),
            statement(byCategory(), B),
            commit(B),
        }},

@@ -32,7 +32,8 @@ QString createStatement() {
        << total({1, 2, 3, 4, 5, 6, 7, 8}) + " AS c18tot" << total({1, 2, 3, 4, 5, 6, 7}) + " AS c17tot";
   return "CREATE VIEW " + kEnrolmentView + " AS SELECT DISTINCT " + cols.join(", ") +
          " FROM VELKA_TOTENROLMENT e, VELKA_KEYVAR k WHERE k.SchCd = e.SchCd AND "
-         "k.Ac_Year = e.Ac_Year AND k.CheckBit = 0";
+         "k.Ac_Year = e.Ac_Year AND k.DistCd IN (SELECT x.DistCd FROM VELKA_KEYVAR x WHERE "
+         "x.Ac_Year = k.Ac_Year AND x.CheckBit = 0)";
 }
 
 }  // namespace

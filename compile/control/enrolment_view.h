@@ -1,6 +1,7 @@
 #pragma once
-// The enrolment-class view velk_vclsenrfil: for every school whose key row
-// is still to compile (CheckBit 0) and that has an enrolment row of the same
+// The enrolment-class view velk_vclsenrfil: for every school of a district
+// that still holds a key row to compile (CheckBit 0) in the school's year,
+// marked compiled itself or not, and that has an enrolment row of the same
 // year, its classification (9 where missing) and its enrolment, boys and
 // girls together, per class (c1tot .. c8tot) and per group of classes
 // (c15tot, c68tot, c14tot, c57tot, c18tot, c17tot), a missing value counting

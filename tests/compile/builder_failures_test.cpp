@@ -39,11 +39,6 @@ const Failure kFailures[] = {
      "SELECT Count(*) FROM VELKA_R_SELINDICATOR", "0"},
     {"TeachersWithoutBaseRows", {"DROP TABLE VELKA_R_SCH_ENR_WRK"}, {"f_sy_sch_tch"},
      {"R - Error in Declaring school by teachers "}, 0, "SELECT Count(*) FROM VELKA_R_SCH_CAT_MGT_RUR", "0"},
-    {"StateAggregateWithNothingToCompile", {"UPDATE VELKA_KEYVAR SET CheckBit = 1"}, {"f_ts_state_aggr"},
-     {"R - Error in State aggregate"}, -1, "SELECT Count(*) FROM VELKA_R_STAGG", "0"},
-    {"EnrolmentByManagementWithoutRows", {"UPDATE VELKA_KEYVAR SET BlkCd = '230101'", "DELETE FROM VELKA_TOTENROLMENT"},
-     {"f_ts_state_aggr", "f_ts_enrbymgt"}, {"R - Error in Enrolment by management "}, -1,
-     "SELECT mgt1_enrb FROM VELKA_R_STAGG", "0"},
     // Without the view the five-class branch's own messages carry no
     // prefix; the flag is set all the same, and the work table is marked.
     {"EnrolmentViewMissing", {}, {"f_ts_sch_enr", "f_ts_sch_enr_last"},
@@ -89,6 +84,46 @@ INSTANTIATE_TEST_SUITE_P(Engines, BuilderFailure,
                          ::testing::Combine(::testing::ValuesIn(velkaEngines()), ::testing::ValuesIn(kFailures)),
                          testdb::engineCaseName<Failure>);
 
+// Thin data is no failure: a builder whose query finds no row writes its
+// rows with zero counts, shows nothing and leaves the year to be marked.
+struct Thin {
+  const char* name;
+  std::vector<const char*> setup;
+  const char* query;  // after the school and village builders
+  const char* expected;
+  const char* state = "23";  // the state code of the run
+};
+
+const Thin kThin[] = {
+    {"NoEnrolmentRows", {"DELETE FROM VELKA_TOTENROLMENT"},
+     "SELECT mgt1_enrb + pr_students FROM VELKA_R_STAGG", "0"},
+    {"NoEnrolmentRowsWithFourPrimaryClasses", {"DELETE FROM VELKA_TOTENROLMENT", "UPDATE VELKA_CYCLE SET PrLimit = 4"},
+     "SELECT Sum(DAY8) + Count(*) FROM VELKA_R_SCH_ENR_WRK WHERE REPID = 6 AND CHECKBIT = 1", "126"},
+    {"NoSchoolOfTheStateInTheView", {}, "SELECT Sum(DAY1) FROM VELKA_R_SCH_ENR_WRK WHERE REPID = 6", "0", "24"},
+    {"NothingLeftToCompile", {"UPDATE VELKA_KEYVAR SET CheckBit = 1", "UPDATE VELKA_VILMASTER SET CHECKBIT = 1"},
+     "SELECT Count(*) FROM VELKA_R_STAGG", "0"},
+    {"NoTeachersMastersOrBuildings", {},
+     "SELECT TotSch * 10 + TotTch FROM VELKA_R_SELINDICATOR WHERE Cat = 1 AND mgt = 1 AND rururb = 1", "10"},
+};
+
+class ThinData : public CompileCaseTest<Thin> {};
+
+TEST_P(ThinData, IsNoFailure) {
+  if (!ready()) return;
+  writeOneSchoolAndVillage([&](const QString& sql) { exec(sql); });
+  for (const char* sql : param().setup) exec(sql);
+  g().gstatcd = param().state;
+  runSchoolBuilders();
+  runVillageBuilders();
+  EXPECT_EQ(g().flagerror, 0);
+  EXPECT_TRUE(ui->boxes.empty()) << ui->titles().join("\n").toStdString();
+  EXPECT_EQ(value(param().query), param().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ThinData,
+                         ::testing::Combine(::testing::ValuesIn(velkaEngines()), ::testing::ValuesIn(kThin)),
+                         testdb::engineCaseName<Thin>);
+
 class Compile : public CompileTest {};
 
 TEST_P(Compile, ASuccessfulRunShowsNothingAndMarksTheVillages) {
@@ -129,20 +164,24 @@ TEST_P(Compile, CleanUpNormalisesNamesAndRepairsShortCodesOfTheState) {
   EXPECT_TRUE(ui->boxes.empty());
 }
 
-TEST_P(Compile, EnrolmentViewListsTheYearsSchoolsToCompileWithTheirTotals) {
+// A district still to compile is listed whole, its schools marked compiled
+// too; a district wholly compiled is left out.
+TEST_P(Compile, EnrolmentViewListsTheSchoolsOfTheDistrictsToCompileWithTheirTotals) {
   if (!ready()) return;
-  exec("INSERT INTO VELKA_KEYVAR (SchCd, Ac_Year, SchCat, SchMgt, RurUrb, CheckBit) VALUES "
-       "('23010100101', :y, NULL, NULL, NULL, 0), ('23010100102', :y, 2, 4, 1, 0), "
-       "('23010100103', :y, 1, 1, 1, 1), ('23010100101', '2007-08', 1, 1, 1, 0)");
+  exec("INSERT INTO VELKA_KEYVAR (SchCd, Ac_Year, DistCd, SchCat, SchMgt, RurUrb, CheckBit) VALUES "
+       "('23010100101', :y, '2301', NULL, NULL, NULL, 0), ('23010100102', :y, '2301', 2, 4, 1, 0), "
+       "('23010100103', :y, '2301', 1, 1, 1, 1), ('23020100101', :y, '2302', 1, 1, 1, 1), "
+       "('23010100101', '2007-08', '2301', 1, 1, 1, 0)");
   exec("INSERT INTO VELKA_TOTENROLMENT (SchCd, Ac_Year) VALUES ('23010100101', :y), ('23010100103', :y), "
-       "('23010100101', '2007-08')");
+       "('23020100101', :y), ('23010100101', '2007-08')");
   exec("INSERT INTO VELKA_TOTENROLMENT (SchCd, Ac_Year, C1_TOTB, C5_TOTG, C6_TOTB, C8_TOTG) VALUES "
        "('23010100102', :y, 1, 10, 100, 1000)");
   ASSERT_EQ(rollup::recreateEnrolmentView(session()), 0) << session().SQLErrText.toStdString();
   ASSERT_EQ(rollup::recreateEnrolmentView(session()), 0) << "a second creation replaces the view";
   EXPECT_EQ(rows("SELECT SchCd, SchCat, SchMgt, RurUrb, c1tot, c5tot, c15tot, c68tot, c14tot, c57tot, c18tot, "
                  "c17tot FROM velk_vclsenrfil WHERE Ac_Year = :y ORDER BY SchCd"),
-            (QStringList{"23010100101|9|9|9|0|0|0|0|0|0|0|0", "23010100102|2|4|1|1|10|11|1100|1|110|1111|111"}));
+            (QStringList{"23010100101|9|9|9|0|0|0|0|0|0|0|0", "23010100102|2|4|1|1|10|11|1100|1|110|1111|111",
+                         "23010100103|1|1|1|0|0|0|0|0|0|0|0"}));
 }
 
 TEST_P(Compile, EveryBuilderIsReachableByNameAndTheWholeStateOneIsNot) {

@@ -21,7 +21,8 @@ const QString kMgts = valuesOf({1, 2, 3, 4, 5, 6, 9});
 // before it compiles.
 const QString kDistricts = "(SELECT DistCd FROM TEST_COMPILED)";
 const QString kVillageDistricts = "(SELECT DistCd FROM TEST_VILLAGED)";
-const QString kUncompiled = "k.Ac_Year = :y AND k.CheckBit = 0";
+// A district being compiled counts with all its schools of the year.
+const QString kUncompiled = "k.Ac_Year = :y AND k.DistCd IN " + kDistricts;
 
 // "Coalesce(a.x1, 0) + ..." for the columns named by `pattern` %1 = from..to.
 QString total(const QString& alias, const QString& pattern, int from, int to) {
@@ -235,9 +236,8 @@ const QString kProfileColumns = "BlkCd, Mgt, rururb, GrpId, SeqId, DISTCD, Cat1M
 QString expectedProfile() {
   // TEST_AGE holds each teacher's age bucket, worked out by the test.
   const QString from = "VELKA_KEYVAR k JOIN VELKA_TEACHER t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year JOIN "
-                       "TEST_AGE a ON a.SchCd = t.SchCd AND a.SlNo = t.SlNo WHERE k.Ac_Year = :y AND k.BlkCd = "
-                       "b.BlkCd AND k.SchMgt = m.v AND k.RurUrb = r.v AND a.Seq = q.v AND b.BlkCd IN (SELECT BlkCd "
-                       "FROM VELKA_KEYVAR WHERE Ac_Year = :y AND CheckBit = 0)";
+                       "TEST_AGE a ON a.SchCd = t.SchCd AND a.SlNo = t.SlNo WHERE " + kUncompiled + " AND k.BlkCd = "
+                       "b.BlkCd AND k.SchMgt = m.v AND k.RurUrb = r.v AND a.Seq = q.v";
   QStringList cells;
   for (int sex : {1, 2})
     for (int cat : {1, 2, 3, 4, 5, 9}) cells << QString("Coalesce(t.Sex, 9) = %1 AND k.SchCat = %2").arg(sex).arg(cat);
@@ -423,6 +423,36 @@ TEST_P(Compilation, EveryReportMatchesItsQueryAndARecompilationRebuildsOneDistri
   EXPECT_EQ(g().flagerror, 0) << ui->texts().join("\n").toStdString();
   expectReportsMatch();
   expectOthersUnchanged(before);
+}
+
+// A district compiled again is rebuilt whole: with some of its schools and
+// villages marked compiled and some not, its rows of every report are
+// those of the same district wholly uncompiled.
+TEST_P(Compilation, AHalfCompiledDistrictGetsTheReportsOfAWhollyUncompiledOne) {
+  if (!ready()) return;
+  const auto district = [&] {
+    std::map<QString, QStringList> out;
+    for (const Report& r : reports()) out[r.table] = actual(r, true);
+    return out;
+  };
+  exec("UPDATE VELKA_KEYVAR SET CheckBit = 1 WHERE DistCd <> '2303'");
+  exec("UPDATE VELKA_VILMASTER SET CHECKBIT = 1 WHERE Substr(VILCD, 1, 4) <> '2303'");
+  compile();
+  ASSERT_EQ(g().flagerror, 0) << ui->texts().join("\n").toStdString();
+  markCompiled();
+  const auto whole = district();
+  ASSERT_FALSE(whole.at("VELKA_R_SCH_ENR_WRK").isEmpty());
+
+  exec("UPDATE VELKA_KEYVAR SET CheckBit = 0 WHERE DistCd = '2303' AND BlkCd <> '230302'");
+  exec("UPDATE VELKA_VILMASTER SET CHECKBIT = 0 WHERE Substr(VILCD, 1, 4) = '2303' AND "
+       "Substr(VILCD, 1, 6) <> '230302'");
+  compile();
+  EXPECT_EQ(g().flagerror, 0) << ui->texts().join("\n").toStdString();
+  ASSERT_EQ(value("SELECT Count(*) FROM TEST_COMPILED"), "1");
+  const auto half = district();
+  for (const auto& [table, rows] : whole)
+    EXPECT_EQ(firstDifference(half.at(table), rows), "") << table.toStdString();
+  expectReportsMatch();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Compilation, ::testing::ValuesIn(velkaEngines()), testdb::engineParamName);

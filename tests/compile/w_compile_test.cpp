@@ -168,6 +168,20 @@ TEST_P(Windows, ASchoolRunWithoutItsProcessRowInsertsIt) {
   EXPECT_EQ(value("SELECT Count(*) FROM VELKA_R_PROCESS"), "1");
 }
 
+TEST_P(Windows, ADistrictWithoutEnrolmentRowsIsCompiledAndMarked) {
+  if (!ready()) return;
+  compileSchools();
+  exec("UPDATE VELKA_KEYVAR SET CheckBit = 0 WHERE DistCd = '2302'");
+  exec("UPDATE VELKA_R_PROCESS SET Data_Modified = 1");
+  exec("DELETE FROM VELKA_TOTENROLMENT WHERE Substr(SchCd, 1, 4) = '2302'");
+  ui->boxes.clear();
+  compileSchools();
+  EXPECT_EQ(ui->boxes.size(), 2u) << ui->titles().join("\n").toStdString();
+  EXPECT_EQ(uncompiled(), "0");
+  EXPECT_EQ(processRow(1), "0");
+  EXPECT_EQ(value("SELECT Sum(mgt1_enrb + mgt2_enrb) FROM VELKA_R_STAGG WHERE Substr(BLKCD, 1, 4) = '2302'"), "0");
+}
+
 TEST_P(Windows, ARunCannotBeStartedAgainWhileItWorks) {
   if (!ready()) return;
   reentering = "f_ts_bed";
