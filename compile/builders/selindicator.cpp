@@ -33,11 +33,15 @@ struct Stages {
 };
 Stages stages(bool four) { return four ? Stages{1, 4, 5, 7} : Stages{1, 5, 6, 8}; }
 
+// A school has one key row a year and at most one row of the year in each
+// table joined to it (their keys are the school and the year), so the rows
+// of a group are its schools and Count(*) counts them (1 to 3).
+
 // 1: schools, working days, class rooms and those needing major repair.
 QString schools() {
   return update({{"TotSch", "g.n"}, {"TOTWDAYS", "g.wd"}, {"TotClass", "g.cr"}, {"CLSMAJREP", "g.cm"}},
                 "SELECT " + kKeys +
-                    ", Count(DISTINCT k.SchCd) AS n, Sum(Coalesce(m.WorkDays, 0)) AS wd, "
+                    ", Count(*) AS n, Sum(Coalesce(m.WorkDays, 0)) AS wd, "
                     "Sum(Coalesce(b.ClRooms, 0)) AS cr, Sum(Coalesce(b.ClMajor, 0)) AS cm "
                     "FROM VELKA_KEYVAR k" +
                     joined("VELKA_MASTER", "m", true) + joined("VELKA_BLDEQP", "b", true) +
@@ -48,7 +52,7 @@ QString schools() {
 // (a later establishment year counts too).
 QString young() {
   return update({{"SchL10Yr", "w.SchL10Yr + g.n"}},
-                "SELECT " + kKeys + ", Count(DISTINCT k.SchCd) AS n FROM VELKA_KEYVAR k" +
+                "SELECT " + kKeys + ", Count(*) AS n FROM VELKA_KEYVAR k" +
                     joined("VELKA_MASTER", "m") + kUncompiled +
                     " AND m.EstdYear IS NOT NULL AND m.EstdYear <> 0 AND (:first - m.EstdYear) * 12 < 120" +
                     kGroup);
@@ -57,7 +61,7 @@ QString young() {
 // 3: schools not inspected.
 QString notInspected() {
   return update({{"SchNInspect", "g.n"}},
-                "SELECT " + kKeys + ", Count(DISTINCT k.SchCd) AS n FROM VELKA_KEYVAR k" +
+                "SELECT " + kKeys + ", Count(*) AS n FROM VELKA_KEYVAR k" +
                     joined("VELKA_MASTER", "m") + kUncompiled + " AND Coalesce(m.NoInspect, 0) = 0" +
                     kGroup);
 }

@@ -17,6 +17,9 @@ namespace velka::bench::compile {
 namespace {
 
 const QString kDistricts = "(SELECT DistCd FROM VELKA_KEYVAR WHERE Ac_Year = :y AND CheckBit = 0)";
+// The schools counted: every school of the year (alias k) in a district
+// being compiled, marked compiled or not.
+const QString kCounted = "k.Ac_Year = :y AND k.DistCd IN " + kDistricts;
 const QString kAreas = "(SELECT 1 AS v UNION ALL SELECT 2 UNION ALL SELECT 9)";
 const QString kCats = "(SELECT 1 AS v UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL "
                       "SELECT 5 UNION ALL SELECT 9)";
@@ -74,13 +77,13 @@ QString workTable() {
       "Coalesce(k.SchMgt, 9) AS mgt, " +
       sums({e + " BETWEEN 1 AND 20", e + " BETWEEN 21 AND 60", e + " BETWEEN 61 AND 100", e + " BETWEEN 101 AND 140",
             e + " BETWEEN 141 AND 220", e + " BETWEEN 221 AND 300", e + " > 300", e + " <= 0"}) +
-      " FROM VELKA_KEYVAR k JOIN VELKA_TOTENROLMENT t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year WHERE "
-      "k.Ac_Year = :y AND k.CheckBit = 0 AND k.SchCd LIKE '23%' GROUP BY Substr(k.SchCd, 1, 6), Coalesce(k.RurUrb, 9), "
+      " FROM VELKA_KEYVAR k JOIN VELKA_TOTENROLMENT t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year WHERE " +
+      kCounted + " AND k.SchCd LIKE '23%' GROUP BY Substr(k.SchCd, 1, 6), Coalesce(k.RurUrb, 9), "
       "Coalesce(k.SchCat, 9), Coalesce(k.SchMgt, 9)) x ON x.blk = b.BlkCd AND x.rur = r.v AND x.cat = c.v AND "
       "x.mgt = m.v" + where;
   const QString w = "Coalesce(s.WorkDays, 0)";
   const QString master = " FROM VELKA_KEYVAR k JOIN VELKA_MASTER s ON s.SchCd = k.SchCd AND s.Ac_Year = k.Ac_Year "
-                         "WHERE k.Ac_Year = :y AND k.CheckBit = 0";
+                         "WHERE " + kCounted;
   const QString rep7 =
       "SELECT :y, b.BlkCd, b.BlkName, d.DistName, 7, " + picked("x", 7) + ", 0, r.v, m.v, c.v" + blocks +
       " CROSS JOIN " + kAreas + " r CROSS JOIN " + kCats + " c CROSS JOIN " + kMgts +
@@ -93,7 +96,7 @@ QString workTable() {
       "SELECT :y, b.BlkCd, b.BlkName, d.DistName, 8, " + picked("x", 6) + ", 0, 0, 0, m.v, 0" + blocks +
       " CROSS JOIN " + kMgts + " m LEFT JOIN (SELECT k.BlkCd AS blk, k.SchMgt AS mgt, " +
       sums(categories("k.SchCat", true)) +
-      " FROM VELKA_KEYVAR k WHERE k.Ac_Year = :y AND k.CheckBit = 0 GROUP BY k.BlkCd, k.SchMgt) x ON x.blk = "
+      " FROM VELKA_KEYVAR k WHERE " + kCounted + " GROUP BY k.BlkCd, k.SchMgt) x ON x.blk = "
       "b.BlkCd AND x.mgt = m.v" + where;
   const QString rep9 =
       "SELECT :y, b.BlkCd, b.BlkName, d.DistName, 9, " + picked("x", 6) + ", 0, 0, r.v, m.v, 0" + blocks +
@@ -132,14 +135,14 @@ QString distributions() {
   return "INSERT INTO REF_R_SCH_CAT_MGT_RUR (AC_YEAR, DISTCD, DISTNAME, REPID, SEQID, DAY1, DAY2, DAY3, DAY4, DAY5, "
          "DAY6, DAY7, DAY8, RUR, MGT, CAT) " +
          one(1, 8,
-             " FROM VELKA_KEYVAR k JOIN VELKA_BLDEQP b ON b.SchCd = k.SchCd AND b.Ac_Year = k.Ac_Year WHERE "
-             "k.Ac_Year = :y AND k.CheckBit = 0",
+             " FROM VELKA_KEYVAR k JOIN VELKA_BLDEQP b ON b.SchCd = k.SchCd AND b.Ac_Year = k.Ac_Year WHERE " +
+             kCounted,
              {rooms + " = 0", rooms + " = 1", rooms + " = 2", rooms + " = 3", rooms + " BETWEEN 4 AND 6",
               rooms + " BETWEEN 7 AND 10", rooms + " BETWEEN 11 AND 15", rooms + " >= 16"}) +
          " UNION ALL " +
          one(2, 12,
              " FROM VELKA_KEYVAR k LEFT JOIN (SELECT SchCd, Count(*) AS n FROM VELKA_TEACHER WHERE Ac_Year = :y GROUP "
-             "BY SchCd) t ON t.SchCd = k.SchCd WHERE k.Ac_Year = :y AND k.CheckBit = 0",
+             "BY SchCd) t ON t.SchCd = k.SchCd WHERE " + kCounted,
              {n + " = 0", n + " = 1", n + " = 2", n + " = 3", n + " = 4", n + " = 5", n + " = 6",
               n + " BETWEEN 7 AND 10", n + " BETWEEN 11 AND 15", n + " BETWEEN 16 AND 20", n + " BETWEEN 21 AND 25",
               n + " >= 26"});
@@ -148,7 +151,7 @@ QString distributions() {
 QString indicators() {
   const QString keys = "k.DistCd AS dist, k.SchCat AS cat, k.SchMgt AS mgt, k.RurUrb AS rur";
   const QString group = " GROUP BY k.DistCd, k.SchCat, k.SchMgt, k.RurUrb";
-  const QString u = " WHERE k.Ac_Year = :y AND k.CheckBit = 0";
+  const QString u = " WHERE " + kCounted;
   auto join = [](const QString& t, const QString& a, bool outer = false) {
     return QString(" %1 %2 %3 ON %3.SchCd = k.SchCd AND %3.Ac_Year = k.Ac_Year").arg(outer ? "LEFT JOIN" : "JOIN", t, a);
   };
@@ -269,8 +272,8 @@ QString profile() {
          "WHEN mo >= 666 THEN 6 WHEN mo BETWEEN -5 AND 5 THEN 7 END AS seq, " + sums(conds, "n", "tch") +
          " FROM (SELECT blk, mgt, rur, cat, sex, mo, Sum(tch) AS tch FROM (SELECT k.BlkCd AS blk, k.SchMgt AS mgt, k.RurUrb AS rur, k.SchCat AS cat, Coalesce(t.Sex, 9) "
          "AS sex, CASE WHEN t.SlNo IS NULL THEN 0 ELSE 1 END AS tch, " + months +
-         " AS mo FROM VELKA_KEYVAR k LEFT JOIN VELKA_TEACHER t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year WHERE "
-         "k.Ac_Year = :y AND k.BlkCd IN (SELECT BlkCd FROM VELKA_KEYVAR WHERE Ac_Year = :y AND CheckBit = 0)) a "
+         " AS mo FROM VELKA_KEYVAR k LEFT JOIN VELKA_TEACHER t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year WHERE " +
+         kCounted + ") a "
          "GROUP BY blk, mgt, rur, cat, sex, mo) b GROUP BY blk, mgt, rur, seq) x ON x.blk = b.BlkCd AND x.mgt = m.v AND x.rur = r.v AND x.seq = q.v WHERE "
          "Substr(b.BlkCd, 1, 4) IN " + kDistricts;
 }
