@@ -38,8 +38,6 @@ std::vector<BuilderDef> baseRowBuilders() {
            statement("DELETE FROM VELKA_R_SCH_ENR_WRK WHERE AC_YEAR = :year AND REPID = 6 AND "
                      "Substr(BLKCD, 1, 4) IN (" + districtsCompiled() + ")",
                      OnError::ReportReturn, {}, "Error in deleting records"),
-           commit(),
-           segment(),
            statement(insertBaseRows(), OnError::ReportReturn, "Error in f_ts_sch_enr function"),
            commit(),
            statistics("VELKA_R_SCH_ENR_WRK"),

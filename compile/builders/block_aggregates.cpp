@@ -148,8 +148,6 @@ std::vector<BuilderDef> blockAggregateBuilders() {
            segment(),
            statement("DELETE FROM VELKA_R_STAGG WHERE Ac_Year = :year AND Substr(BLKCD, 1, 4) IN (" +
                      districtsCompiled() + ")"),
-           commit(),
-           segment(),
            open(uncompiled, X),
            statement(insertBlocks(), X),
            statement(schoolCounts(), X),

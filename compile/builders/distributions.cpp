@@ -66,13 +66,11 @@ QString countedRows(const Distribution& d) {
            " AS seq, " + categoryColumn("k.SchCat", false) + " AS col, 1 AS n" + d.schools});
 }
 
-// A commit after the clearing and one after the rows.
+// The clearing and the rows in one unit of work.
 std::vector<Step> steps(const Distribution& d) {
   return {
       segment(),
       statement(clear(d)),
-      commit(),
-      segment(),
       statement(countedRows(d), OnError::ReportReturn),
       commit(OnError::ReportReturn),
   };

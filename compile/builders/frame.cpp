@@ -98,9 +98,7 @@ rt::Arg run(const BuilderDef& b, const QString& year) {
 
   const auto named = namedValues(year);
   const int cycle = cycleMatters(b) ? readCycle(t, year) : 0;
-  for (const Step& s : b.steps) {
-    if (!applies(s, cycle) || perform(s, t, named)) continue;
-    if (s.onError == OnError::Ignore) continue;
+  const auto report = [&](const Step& s) {
     if (s.onError != OnError::Flag) {
       const QString title = s.title.isEmpty() ? b.title : s.title;
       const QString text = s.text + t.SQLErrText;
@@ -108,11 +106,30 @@ rt::Arg run(const BuilderDef& b, const QString& year) {
       else rt::messageBox(title, text);
     }
     g.flagerror = 1;
+  };
+  // The work since the last commit point: a unit in which a step failed is
+  // rolled back, so that its tables keep their earlier rows.
+  bool unitFailed = false;
+  for (const Step& s : b.steps) {
+    if (!applies(s, cycle)) continue;
+    if (s.kind == StepKind::Commit && unitFailed) {
+      t.rollback();
+      unitFailed = false;
+      continue;
+    }
+    if (perform(s, t, named) || s.onError == OnError::Ignore) continue;
+    report(s);
+    if (s.kind == StepKind::Commit) t.rollback();
+    else unitFailed = true;
     if (s.onError == OnError::ReportReturn) {
+      t.rollback();
       if (b.returns == Returns::Nothing) return {};
       return b.returns == Returns::One ? rt::Arg(1LL) : rt::Arg(0LL);
     }
   }
+  // The last unit ends with the builder.
+  if (unitFailed) t.rollback();
+  else if (t.commit() != 0) report(commit(OnError::Report));
   if (b.returns == Returns::Nothing) return {};
   return rt::Arg(1LL);
 }

@@ -16,6 +16,14 @@
 // year * 12 + month, of 1 September of that first year); every value is
 // bound, nothing from data or operator is spliced into a text.
 //
+// Units of work: a builder's steps up to a commit, and the steps after its
+// last commit up to its end, are each one transaction. A unit in which a
+// step failed (whatever the step's OnError, Ignore aside) is rolled back at
+// its commit point or when the builder ends, so each report table holds
+// either its earlier rows or its new ones, after a failure or a crash
+// alike: a builder clears and rebuilds its rows in one unit. The end of the
+// builder commits the last unit.
+//
 // A step that fails:
 //   Ignore        nothing (a statement whose failure is expected, such as
 //                 dropping a view that is not there)

@@ -165,35 +165,24 @@ std::vector<Step> steps() {
       segment(),
       statement("DELETE FROM VELKA_R_SELINDICATOR WHERE Ac_Year = :year AND DISTCD IN (" +
                 districtsCompiled() + ")"),
-      commit(),
       statement("INSERT INTO VELKA_R_SELINDICATOR (DISTCD, Ac_Year, Cat, mgt, rururb) SELECT DISTINCT "
                 "Substr(BLKCD, 1, 4), AC_YEAR, CAT, MGT, RUR FROM VELKA_R_SCH_ENR_WRK WHERE REPID = 6 "
                 "AND AC_YEAR = :year AND CHECKBIT = 0"),
       statistics("VELKA_R_SELINDICATOR"),
   };
-  // Each check tests the commit before its indicator; the indicator's own
-  // statement failing is reported with the same text.
-  for (const Indicator& i : first) {
-    out.push_back(commit(R, i.check));
-    out.push_back(segment());
-    out.push_back(statement(i.sql, R, i.check));
-  }
-  // Four primary classes: every check with the database's text alone, and an
-  // enrolment query that finds no row is an error too.
-  for (const Step& s : std::vector<Step>{
-           commit(R), segment(), open(enrolmentSource(true), R), statement(enrolment(true)),
-           commit(R), segment(), statement(sections(true), R),
-           commit(R), segment(), statement(aged(true), R),
-           commit(R), segment(), statement(repeaters(true), R)})
+  // The rows and every indicator are one unit of work, committed at the
+  // end: a failing indicator is reported with its check's text and the
+  // builder goes on, but leaves the table as it was.
+  for (const Indicator& i : first) out.push_back(statement(i.sql, R, i.check));
+  // Four primary classes: every check with the database's text alone.
+  for (const Step& s : std::vector<Step>{open(enrolmentSource(true), R), statement(enrolment(true)),
+                                         statement(sections(true), R), statement(aged(true), R),
+                                         statement(repeaters(true), R)})
     out.push_back(forCycle(F, s));
-  for (const Step& s : std::vector<Step>{
-           commit(), statement(enrolment(false), R, "Error in updating enrolment-58"),
-           commit(R, "Error in Declaring section cursor"), segment(),
-           statement(sections(false), R, "Error in Declaring section cursor"),
-           commit(R, "Error in Declaring total age  cursor"), segment(),
-           statement(aged(false), R, "Error in Declaring total age  cursor"),
-           commit(R, "Error in Declaring repeaters cursor"), segment(),
-           statement(repeaters(false), R, "Error in Declaring repeaters cursor")})
+  for (const Step& s : std::vector<Step>{statement(enrolment(false), R, "Error in updating enrolment-58"),
+                                         statement(sections(false), R, "Error in Declaring section cursor"),
+                                         statement(aged(false), R, "Error in Declaring total age  cursor"),
+                                         statement(repeaters(false), R, "Error in Declaring repeaters cursor")})
     out.push_back(forCycle(O, s));
   out.push_back(commit());
   return out;

@@ -80,15 +80,13 @@ QString countedRows() {
        teachers()});
 }
 
-// A commit after the clearing and one after the rows. A failure of the
-// rows is reported as the first of the template inserts.
+// The clearing and the rows in one unit of work. A failure of the rows is
+// reported as the first of the template inserts.
 std::vector<Step> steps() {
   return {
       segment(),
       statement("DELETE FROM VELKA_R_TCHPROF WHERE Ac_Year = :year AND Substr(BlkCd, 1, 4) IN (" +
                 districtsCompiled() + ") AND GrpId >= 7"),
-      commit(),
-      segment(),
       statement(countedRows(), OnError::ReportReturn, "Grp, Mgt, Seq0, 0, 1"),
       commit(),
   };

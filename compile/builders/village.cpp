@@ -94,12 +94,12 @@ const std::vector<Kind> kFacilities{{"BAL", "VELKA_VILPPF", "FACIL_TYPE", 1},
                                     {"IND", "VELKA_VILPPF", "FACIL_TYPE", 3},
                                     {"PPA", "VELKA_VILPPF", "FACIL_TYPE", 4}};
 
-// A group of statements: the rollback-segment step, the grouped update
-// (reported like a cursor that does not open) and its commit.
+// A group of statements: the rollback-segment step and the grouped update
+// (reported like a cursor that does not open). Each builder's groups are
+// one unit of work with its clearing, committed when the builder ends.
 void group(std::vector<Step>& out, const QString& sql) {
   out.push_back(segment());
   out.push_back(statement(sql, OnError::Report));
-  out.push_back(commit());
 }
 
 Step marksOnlyWithoutErrors(Step s) {
@@ -115,11 +115,8 @@ std::vector<BuilderDef> villageBuilders() {
       statement("DELETE FROM VELKA_R_VILSUMMARY WHERE AC_YEAR = :year AND Substr(BLKCD, 1, 4) IN (" +
                     villageDistrictsCompiled() + ")",
                 OnError::Report),
-      commit(),
-      segment(),
       statement(insertBlocks()),
       statistics("VELKA_R_VILSUMMARY"),
-      commit(),
   };
   group(summary, institutions());
   for (const Kind& k : kCentres) group(summary, centres(k));
@@ -134,7 +131,6 @@ std::vector<BuilderDef> villageBuilders() {
         QString("UPDATE VELKA_VILMASTER SET CHECKBIT = 1 WHERE CHECKBIT = 0 AND AC_YEAR = :year")}) {
     survey.push_back(marksOnlyWithoutErrors(segment()));
     survey.push_back(marksOnlyWithoutErrors(statement(mark)));
-    survey.push_back(marksOnlyWithoutErrors(commit()));
   }
   return {
       {"f_vil_summary", "Error in VILLAGE SUMMARY", Returns::Nothing, summary},

@@ -75,7 +75,7 @@ QString notInspected() {
 
 }  // namespace
 
-// Each builder commits after the clearing and after its rows.
+// Each builder clears and rebuilds its report in one unit of work.
 std::vector<BuilderDef> workReportBuilders() {
   const OnError A = OnError::Report, B = OnError::ReportReturn;
   return {
@@ -83,8 +83,6 @@ std::vector<BuilderDef> workReportBuilders() {
        {
            segment(),
            statement(clear(8), A),
-           commit(),
-           segment(),
            open("SELECT 1" + kUncompiled, B),
            statement(byCategory(), B),
            commit(B),
@@ -93,7 +91,6 @@ std::vector<BuilderDef> workReportBuilders() {
        {
            segment(),
            statement(clear(7)),
-           commit(),
            statement(byWorkingDays(), B),
            commit(B),
        }},
@@ -101,8 +98,6 @@ std::vector<BuilderDef> workReportBuilders() {
        {
            segment(),
            statement(clear(9)),
-           commit(),
-           segment(),
            statement(notInspected(), B),
            commit(),
        }},

@@ -29,10 +29,34 @@ struct Failure {
   const char* expected;
 };
 
+// Rows an earlier compilation left, which a builder failing after its
+// clearing keeps.
+#define EARLIER(table, columns, values) "INSERT INTO " table " (" columns ") VALUES (" values ")"
+
 const Failure kFailures[] = {
-    {"ClassRoomsWithoutBuildingTable", {"DROP TABLE VELKA_BLDEQP"}, {"f_ts_sch_enr", "f_sy_sch_clrooms"},
-     {"R - Error in school by class rooms"}, 0,
-     "SELECT Count(*) FROM VELKA_R_SCH_CAT_MGT_RUR WHERE REPID = 1", "0"},
+    {"ClassRoomsWithoutBuildingTable",
+     {EARLIER("VELKA_R_SCH_CAT_MGT_RUR", "AC_YEAR, DISTCD, REPID, SEQID, DAY1, RUR, MGT, CAT", ":y, '2301', 1, 1, 5, 1, 1, 1"),
+      "DROP TABLE VELKA_BLDEQP"},
+     {"f_ts_sch_enr", "f_sy_sch_clrooms"}, {"R - Error in school by class rooms"}, 0,
+     "SELECT Count(*) * 10 + Sum(DAY1) FROM VELKA_R_SCH_CAT_MGT_RUR WHERE REPID = 1", "15"},
+    {"BaseRowsWithoutDistrictTable",
+     {EARLIER("VELKA_R_SCH_ENR_WRK", "AC_YEAR, BLKCD, REPID, DAY1, RUR, MGT, CAT, CHECKBIT", ":y, '230101', 6, 5, 1, 1, 1, 1"),
+      "DROP TABLE VELKA_DISTRICT"},
+     {"f_ts_sch_enr"}, {"R - Error in Insert"}, -1,
+     "SELECT Count(*) * 10 + Sum(DAY1) FROM VELKA_R_SCH_ENR_WRK WHERE REPID = 6", "15"},
+    {"WorkingDaysWithoutMasterTable",
+     {EARLIER("VELKA_R_SCH_ENR_WRK", "AC_YEAR, BLKCD, REPID, DAY1, RUR, MGT, CAT, CHECKBIT", ":y, '230101', 7, 5, 1, 1, 1, 1"),
+      "DROP TABLE VELKA_MASTER"},
+     {"f_ts_sch_enr", "f_ts_sch_wrk"}, {"R - Error in School by working days "}, -1,
+     "SELECT Count(*) * 10 + Sum(DAY1) FROM VELKA_R_SCH_ENR_WRK WHERE REPID = 7", "15"},
+    {"StateAggregateWithoutClusterTable",
+     {EARLIER("VELKA_R_STAGG", "BLKCD, Ac_Year, crc", "'230101', :y, 5"), "DROP TABLE VELKA_CLUSTER"},
+     {"f_ts_state_aggr"}, {"R - Error in State aggregate"}, -1, "SELECT Count(*) * 10 + Sum(crc) FROM VELKA_R_STAGG", "15"},
+    {"TeacherProfileWithoutTeacherTable",
+     {EARLIER("VELKA_R_TCHPROF", "BlkCd, Ac_Year, Mgt, rururb, GrpId, SeqId, Cat1M, DISTCD", "'230101', :y, 1, 1, 8, 1, 5, '2301'"),
+      "DROP TABLE VELKA_TEACHER"},
+     {"f_ts_sch_enr", "f_ts_tchprof_byage"}, {"R - Error in Insert "}, 0,
+     "SELECT Count(*) * 10 + Sum(Cat1M) FROM VELKA_R_TCHPROF", "15"},
     // The indicators do not test the creation of their rows: the year must
     // still not be marked compiled, so the flag is set without a message.
     {"IndicatorRowsFailSilently", {"DROP TABLE VELKA_R_SCH_ENR_WRK"}, {"f_sy_selindicator"}, {}, 1,
@@ -47,15 +71,19 @@ const Failure kFailures[] = {
     {"EnrolmentViewMissingFourClasses", {"UPDATE VELKA_CYCLE SET PrLimit = 4"}, {"f_ts_sch_enr", "f_ts_sch_enr_last"},
      {"R - Error in School by enrolment", "R - Error in School by enrolment"}, -1,
      "SELECT Count(*) FROM VELKA_R_SCH_ENR_WRK WHERE CHECKBIT = 0", "0"},
-    {"IndicatorWithoutPopulationTable", {"DROP TABLE VELKA_POPULATION"}, {"f_ts_sch_enr", "f_sy_selindicator"},
-     {"R - Error in SELECTED INDICATORS"}, 1,
-     "SELECT TotSch FROM VELKA_R_SELINDICATOR WHERE Cat = 1 AND mgt = 1 AND rururb = 1", "1"},
+    // The indicators go on after a failing one, but keep the earlier rows.
+    {"IndicatorWithoutPopulationTable",
+     {EARLIER("VELKA_R_SELINDICATOR", "DISTCD, Ac_Year, Cat, mgt, rururb, TotSch", "'2301', :y, 1, 1, 1, 7"),
+      "DROP TABLE VELKA_POPULATION"},
+     {"f_ts_sch_enr", "f_sy_selindicator"}, {"R - Error in SELECTED INDICATORS"}, 1,
+     "SELECT Count(*) * 10 + Sum(TotSch) FROM VELKA_R_SELINDICATOR", "17"},
     {"TeacherProfileWithoutItsTable", {"DROP TABLE VELKA_R_TCHPROF"}, {"f_ts_sch_enr", "f_ts_tchprof_byage"},
      {"R - Error in Insert "}, 0, "SELECT Count(*) FROM VELKA_R_SCH_ENR_WRK", "126"},
     // A village builder's failure keeps the year's villages to compile.
-    {"VillageSummaryWithoutInstitutions", {"DROP TABLE VELKA_VILINST"},
+    {"VillageSummaryWithoutInstitutions",
+     {EARLIER("VELKA_R_VILSUMMARY", "AC_YEAR, BLKCD, VILLAGE, CHECKBIT", ":y, '230101', 5, 1"), "DROP TABLE VELKA_VILINST"},
      {"f_vil_summary", "f_vil_summary1", "f_vil_summary2"}, {"R - Error in VILLAGE SUMMARY"}, -1,
-     "SELECT CHECKBIT FROM VELKA_VILMASTER", "0"},
+     "SELECT s.VILLAGE * 10 + m.CHECKBIT FROM VELKA_R_VILSUMMARY s, VELKA_VILMASTER m", "50"},
     {"VillageFacilitiesWithoutTheirTable", {"DROP TABLE VELKA_VILPPF"},
      {"f_vil_summary", "f_vil_summary1", "f_vil_summary2"},
      {"R - Error in VILLAGE SUMMARY 1", "R - Error in VILLAGE SUMMARY 1", "R - Error in VILLAGE SUMMARY 1",
