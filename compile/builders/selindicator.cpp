@@ -159,43 +159,27 @@ Part repeaters(bool four) {
                     joined("VELKA_REPEATERS", "r") + kUncompiled + kGroup);
 }
 
-// The base rows' combinations of the districts being compiled, each with
-// every indicator of `parts` (0 where its query has no row for it), its
-// columns named as the table's.
-QString rowsWith(const std::vector<Part>& parts, QStringList& columns) {
-  columns = QStringList{"DISTCD", "Ac_Year", "Cat", "mgt", "rururb"};
-  QStringList values{"r.DISTCD", "r.Ac_Year", "r.Cat", "r.mgt", "r.rururb"};
+// The rows of the districts being compiled, one per combination of the base
+// rows, each with every indicator of `parts` (0 where its query has no row
+// for it).
+QString insertRows(const std::vector<Part>& parts) {
+  QStringList columns{"DISTCD", "Ac_Year", "Cat", "mgt", "rururb"}, values{"r.DISTCD", "r.Ac_Year", "r.Cat", "r.mgt",
+                                                                        "r.rururb"};
   QString joins;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const QString g = QString("g%1").arg(i + 1);
     for (const auto& [column, value] : parts[i].set) {
       columns << column;
-      values << "Coalesce(" + QString(value).replace("g.", g + ".") + ", 0) AS " + column;
+      values << "Coalesce(" + QString(value).replace("g.", g + ".") + ", 0)";
     }
     QStringList on;
     for (const auto& [column, key] : parts[i].keys) on << QString("%1.%2 = r.%3").arg(g, key, column);
     joins += " LEFT JOIN (" + parts[i].source + ") " + g + " ON " + on.join(" AND ");
   }
-  return "SELECT " + values.join(", ") +
+  return "INSERT INTO VELKA_R_SELINDICATOR (" + columns.join(", ") + ") SELECT " + values.join(", ") +
          " FROM (SELECT DISTINCT Substr(BLKCD, 1, 4) AS DISTCD, AC_YEAR AS Ac_Year, CAT AS Cat, MGT AS mgt, "
          "RUR AS rururb FROM VELKA_R_SCH_ENR_WRK WHERE REPID = 6 AND AC_YEAR = :year AND CHECKBIT = 0) r" +
          joins;
-}
-
-// The rows with the indicators of `parts` from `first` on: inserted with
-// those before `first`, the rest set by one update. Two statements, not one:
-// SQLite holds each grouped query of a statement and its index in memory at
-// once, and ten of them would raise the peak with the state's size.
-std::vector<Step> writeRows(const std::vector<Part>& parts, std::size_t first) {
-  QStringList columns;
-  const QString inserted = rowsWith({parts.begin(), parts.begin() + first}, columns);
-  const QString insert = "INSERT INTO VELKA_R_SELINDICATOR (" + columns.join(", ") + ") " + inserted;
-  const QString rest = rowsWith({parts.begin() + first, parts.end()}, columns);
-  std::vector<std::pair<QString, QString>> set;
-  for (const QString& c : columns.mid(5)) set.push_back({c, "g." + c});
-  return {statement(insert),
-          statement(groupedUpdate({"VELKA_R_SELINDICATOR", set, {{"DISTCD", "DISTCD"}, {"Cat", "Cat"},
-                                   {"mgt", "mgt"}, {"rururb", "rururb"}}, "w.Ac_Year = :year", rest}))};
 }
 
 std::vector<Step> steps() {
@@ -237,7 +221,7 @@ std::vector<Step> steps() {
       out.push_back(forCycle(cycle, open(i.part.source, R, i.check)));
       parts.push_back(i.part);
     }
-    for (const Step& s : writeRows(parts, first.size())) out.push_back(forCycle(cycle, s));
+    out.push_back(forCycle(cycle, statement(insertRows(parts))));
   }
   out.push_back(commit());
   return out;

@@ -58,6 +58,14 @@ bool connect(Transaction& t, const std::string& target, std::string& error) {
   return false;
 }
 
+// Connects for a timed side: on PostgreSQL with JIT compilation off, which
+// would otherwise compile the larger statements anew in every run.
+bool connectForRun(Transaction& t, const std::string& target, std::string& error) {
+  if (!connect(t, target, error)) return false;
+  if (target == "pg") t.execute("SET jit = off");
+  return true;
+}
+
 bool run(Transaction& t, const QString& sql, std::string& error, const std::vector<Value>& values = {}) {
   if (t.execute(sql, values) == 0) return true;
   error = t.SQLErrText.toStdString() + " in " + sql.left(200).toStdString();
@@ -137,8 +145,7 @@ int childPrepare(const std::string& target, int schools) {
 int childReference(const std::string& target) {
   Transaction t;
   std::string error;
-  if (!connect(t, target, error)) return std::printf("error\t%s\n", error.c_str()), 0;
-  if (target == "pg") t.execute("SET jit = off");
+  if (!connectForRun(t, target, error)) return std::printf("error\t%s\n", error.c_str()), 0;
   warm(t);
   const double start = now();
   std::vector<double> steps;
@@ -159,8 +166,7 @@ int childReference(const std::string& target) {
 int childPlans(const std::string& target) {
   Transaction t;
   std::string error;
-  if (!connect(t, target, error)) return std::printf("error\t%s\n", error.c_str()), 0;
-  if (target == "pg") t.execute("SET jit = off");
+  if (!connectForRun(t, target, error)) return std::printf("error\t%s\n", error.c_str()), 0;
   const QString explain = target == "pg" ? "EXPLAIN " : "EXPLAIN QUERY PLAN ";
   int n = 0;
   for (const Reference& r : referenceStatements()) {
@@ -184,8 +190,7 @@ int childBuilders(const std::string& target) {
   auto& g = velka::g();
   g.tran_orcl = std::make_unique<Transaction>();
   std::string error;
-  if (!connect(*g.tran_orcl, target, error)) return std::printf("error\t%s\n", error.c_str()), 0;
-  if (target == "pg") g.tran_orcl->execute("SET jit = off");
+  if (!connectForRun(*g.tran_orcl, target, error)) return std::printf("error\t%s\n", error.c_str()), 0;
   rt::ScriptedUi& ui = rt::useScriptedUi();
   rollup::registerLibrary();
   g.gstatcd = sample::kStateCode;
