@@ -103,4 +103,6 @@ int runLaterSteps(w_transfer& w, const std::vector<Step>& steps, const QString& 
   return velka::runSteps(window, steps, tot_rows).failures;
 }
 
+long plannedSchool09(w_transfer& w) { return velka::plannedStarts(w.stepWindow(), school09Steps()); }
+
 }  // namespace dataload

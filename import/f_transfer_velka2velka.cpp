@@ -139,4 +139,6 @@ int f_transfer_velka2velka(w_transfer& w, const QString& t_year, const QString& 
   return runLaterSteps(w, velka2velkaSteps(), t_year, tdistcd);
 }
 
+long plannedVelka2velka(w_transfer& w) { return velka::plannedStarts(w.stepWindow(), velka2velkaSteps()); }
+
 }  // namespace dataload

@@ -25,6 +25,9 @@ class w_transfer;
 
 int f_transfer_school09(w_transfer& w, const QString& t_year);
 int f_transfer_velka2velka(w_transfer& w, const QString& t_year, const QString& tdistcd);
+// The pipelines each of them starts when every start succeeds.
+long plannedSchool09(w_transfer& w);
+long plannedVelka2velka(w_transfer& w);
 
 // What the two share: a step whose lines carry the pipeline number, with
 // dw_error made visible after every start ...

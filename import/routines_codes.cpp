@@ -136,4 +136,6 @@ int w_transfer::wf_transfer_codes() {
   return velka::runSteps(w, codeSteps(), tot_rows).stopped ? -1 : 0;
 }
 
+long w_transfer::wf_planned_codes() { return velka::plannedStarts(stepWindow(), codeSteps()); }
+
 }  // namespace dataload

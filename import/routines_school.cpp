@@ -171,4 +171,6 @@ int w_transfer::wf_transfer_school() {
   return 0;
 }
 
+long w_transfer::wf_planned_school() { return velka::plannedStarts(stepWindow(), schoolSteps()); }
+
 }  // namespace dataload

@@ -385,4 +385,11 @@ int w_transfer::wf_transfer_school_1() {
   return 0;
 }
 
+long w_transfer::wf_planned_school_1() {
+  long n = 0;
+  if (olderFormatYear(t_year))
+    for (const YearBlock& block : yearBlocks()) n += velka::plannedStarts(stepWindow(), block);
+  return n;
+}
+
 }  // namespace dataload

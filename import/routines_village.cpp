@@ -66,4 +66,6 @@ int w_transfer::wf_transfer_village() {
   return velka::runSteps(w, villageSteps(), tot_rows).stopped ? -1 : 0;
 }
 
+long w_transfer::wf_planned_village() { return velka::plannedStarts(stepWindow(), villageSteps()); }
+
 }  // namespace dataload

@@ -97,6 +97,13 @@ class w_transfer : public rt::Window {
   int wf_transfer_masteritems();
   void wf_create_tables_new();
   int wf_transfer_school_1();
+  // The pipelines a run starts when every start succeeds (its total,
+  // totpipe), with the codes or without them; and those of each group.
+  long wf_planned_pipelines(bool codes);
+  long wf_planned_codes();
+  long wf_planned_school();
+  long wf_planned_school_1();
+  long wf_planned_village();
 
   // Raised or called by name by the host (w_transfer_events.cpp).
   // ue_transfer: the second driver (codes, school and village data, the

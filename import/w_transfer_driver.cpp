@@ -165,8 +165,8 @@ void w_transfer::cb_create_clicked() {
   log("District : " + district);
   log("");
 
-  // A run numbers its own pipelines from the first.
-  g.totpipe = 75;
+  // A run numbers its own pipelines from the first, out of those it starts.
+  g.totpipe = wf_planned_pipelines(t_year >= max_ac_yr);
   g.pipecounter = 0;
   auto process = [&](int status, const QString& text) {
     rt::app().call("f_insert_process",

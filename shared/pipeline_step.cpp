@@ -86,6 +86,11 @@ bool boxTicked(rt::Window* w, const char* name) {
   return box && box->isChecked();
 }
 
+bool gateHolds(const StepWindow& w, const Step& s) {
+  return (s.gate != Gate::NewFormat || g().newdcf) &&
+         (!s.box || boxTicked(w.window, s.box) != bool(s.flags & kBoxUnticked));
+}
+
 }  // namespace
 
 namespace {
@@ -134,10 +139,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     return QString(label) + w.st_written->text().trimmed() + " / " + QString::number(tot_rows) +
            " rows";
   };
-  auto gateHolds = [&](const Step& s) {
-    return (s.gate != Gate::NewFormat || G.newdcf) &&
-           (!s.box || boxTicked(w.window, s.box) != bool(s.flags & kBoxUnticked));
-  };
+  auto gateHolds = [&](const Step& s) { return velka::gateHolds(w, s); };
 
   // Everything of a step up to and including its start.
   auto start = [&](const Step& s, bool joinNext) {
@@ -265,6 +267,20 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (!record(i, r)) return out;
   }
   return out;
+}
+
+long plannedStarts(const StepWindow& w, const std::vector<Step>& steps) {
+  std::vector<char> starts(steps.size(), 0);
+  long n = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& s = steps[i];
+    const int earlier = s.twinOf > 0 ? s.twinOf : s.after;
+    if (earlier > 0 && !starts[earlier - 1]) continue;
+    if (!gateHolds(w, s) || (s.flags & kSummary)) continue;
+    starts[i] = 1;
+    ++n;
+  }
+  return n;
 }
 
 }  // namespace velka

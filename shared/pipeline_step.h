@@ -142,6 +142,11 @@ struct StepsOutcome {
 // last count between steps (and in and out of the call).
 StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& tot_rows);
 
+// The pipelines runSteps starts for `steps` when every start succeeds: the
+// steps whose gates hold (and whose earlier step, `after` or `twinOf`,
+// starts), summaries aside. A run's total of pipelines (totpipe).
+long plannedStarts(const StepWindow& w, const std::vector<Step>& steps);
+
 // Why a start failed, as its pipeline object left it.
 struct StartFailure {
   QString reason;   // the database's reason, on one line

@@ -19,11 +19,15 @@ namespace rollup::builders {
 namespace {
 
 // The blocks that get rows: every block of the key table's rows of the year
-// in a district being compiled.
+// in a district being compiled, with its district's name from the district
+// table (as the base rows have it): the key rows of one block may spell it
+// in more than one way. Only a district the table does not list takes the
+// name of its key rows.
 QString blocksOfDistricts() {
-  return "SELECT BlkCd, Min(DistName) AS DistName FROM VELKA_KEYVAR WHERE Ac_Year = :year AND "
-         "BlkCd IS NOT NULL AND Substr(BlkCd, 1, 4) IN (" +
-         districtsCompiled() + ") GROUP BY BlkCd";
+  return "SELECT k.BlkCd, Coalesce(Min(d.DistName), Min(k.DistName)) AS DistName FROM VELKA_KEYVAR k "
+         "LEFT JOIN VELKA_DISTRICT d ON d.DistCd = Substr(k.BlkCd, 1, 4) WHERE k.Ac_Year = :year AND "
+         "k.BlkCd IS NOT NULL AND Substr(k.BlkCd, 1, 4) IN (" +
+         districtsCompiled() + ") GROUP BY k.BlkCd";
 }
 const QString kRowsOfDistricts = "w.Ac_Year = :year AND Substr(w.BLKCD, 1, 4) IN (";
 

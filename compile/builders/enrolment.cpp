@@ -57,7 +57,10 @@ std::vector<BuilderDef> enrolmentBuilders() {
            segment(),
            statement("UPDATE VELKA_R_SCH_ENR_WRK SET CHECKBIT = 1 WHERE AC_YEAR = :year AND CHECKBIT = 0"),
            commit(),
-           statement("DROP VIEW " + kEnrolmentView, OnError::Ignore),
+           // A data-definition statement commits what is pending: after a
+           // failure the run's work must stay undone, and the next run
+           // replaces the view.
+           onlyWithoutErrors(statement("DROP VIEW " + kEnrolmentView, OnError::Ignore)),
        }},
   };
 }

@@ -81,6 +81,8 @@ bool perform(const Step& s, Transaction& t, const std::map<QString, Value>& name
   return false;
 }
 
+bool runOpen = false;
+
 bool cycleMatters(const BuilderDef& b) {
   for (const Step& s : b.steps)
     if (s.cycle != Cycle::Any) return true;
@@ -107,13 +109,19 @@ rt::Arg run(const BuilderDef& b, const QString& year) {
     }
     g.flagerror = 1;
   };
+  const auto result = [&](bool ended) {
+    if (b.returns == Returns::Nothing) return rt::Arg();
+    return rt::Arg(ended && b.returns == Returns::OneOrZero ? 0LL : 1LL);
+  };
   // The work since the last commit point: a unit in which a step failed is
-  // rolled back, so that its tables keep their earlier rows.
+  // rolled back, so that its tables keep their earlier rows. A run's
+  // transaction takes every unit, and the run ends them.
+  const bool own = !runOpen;
   bool unitFailed = false;
   for (const Step& s : b.steps) {
     if (!applies(s, cycle)) continue;
-    if (s.kind == StepKind::Commit && unitFailed) {
-      t.rollback();
+    if (s.kind == StepKind::Commit && (!own || unitFailed)) {
+      if (own) t.rollback();
       unitFailed = false;
       continue;
     }
@@ -122,16 +130,14 @@ rt::Arg run(const BuilderDef& b, const QString& year) {
     if (s.kind == StepKind::Commit) t.rollback();
     else unitFailed = true;
     if (s.onError == OnError::ReportReturn) {
-      t.rollback();
-      if (b.returns == Returns::Nothing) return {};
-      return b.returns == Returns::One ? rt::Arg(1LL) : rt::Arg(0LL);
+      if (own) t.rollback();
+      return result(true);
     }
   }
   // The last unit ends with the builder.
-  if (unitFailed) t.rollback();
-  else if (t.commit() != 0) report(commit(OnError::Report));
-  if (b.returns == Returns::Nothing) return {};
-  return rt::Arg(1LL);
+  if (own && unitFailed) t.rollback();
+  else if (own && t.commit() != 0) report(commit(OnError::Report));
+  return result(false);
 }
 
 Step statement(QString sql, OnError onError, QString text, QString title) {
@@ -175,6 +181,29 @@ Step forCycle(Cycle c, Step s) {
   s.cycle = c;
   return s;
 }
+
+Step onlyWithoutErrors(Step s) {
+  s.onlyWithoutErrors = true;
+  return s;
+}
+
+RunTransaction::RunTransaction(rt::db::Transaction& t) : t_(t) {
+  t_.beginWrite();
+  runOpen = true;
+}
+
+RunTransaction::~RunTransaction() {
+  runOpen = false;
+  if (!done_) t_.rollback();
+}
+
+int RunTransaction::commit() {
+  done_ = true;
+  runOpen = false;
+  return t_.commit();
+}
+
+bool RunTransaction::open() { return runOpen; }
 
 QString districtsCompiled() {
   return "SELECT DistCd FROM VELKA_KEYVAR WHERE Ac_Year = :year AND CheckBit = 0";

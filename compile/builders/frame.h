@@ -10,7 +10,7 @@
 //
 // Steps are statements (set-based: one INSERT ... SELECT or UPDATE ... FROM
 // with GROUP BY where a cursor walk would update group by group), commits,
-// the rollback-segment step and row probes. Statement texts name their
+// the rollback-segment step and checks that a query runs. Statement texts name their
 // values as :year, :pattern (the state code followed by "%"), :first (the
 // first year of the academic year as a number) and :ref (the month number,
 // year * 12 + month, of 1 September of that first year); every value is
@@ -22,7 +22,9 @@
 // its commit point or when the builder ends, so each report table holds
 // either its earlier rows or its new ones, after a failure or a crash
 // alike: a builder clears and rebuilds its rows in one unit. The end of the
-// builder commits the last unit.
+// builder commits the last unit. Inside a compilation run (RunTransaction)
+// the units are the run's: nothing is committed or rolled back by the
+// builder, and the run ends them all together.
 //
 // A step that fails:
 //   Ignore        nothing (a statement whose failure is expected, such as
@@ -40,6 +42,7 @@
 #include <QString>
 
 #include "runtime/app.h"
+#include "runtime/db/transaction.h"
 
 namespace rollup::builders {
 
@@ -84,6 +87,31 @@ struct BuilderDef {
   std::vector<Step> steps;
 };
 
+// The one transaction of a compilation run. Several builders write one
+// table (the work table, the block aggregates, the village summary) and
+// later builders copy what earlier ones wrote, so a run's report rows
+// change together or not at all: while a RunTransaction lives, no builder
+// (nor the clean-up) commits or rolls back, and a step marked
+// `onlyWithoutErrors` that would commit (the drop of the enrolment view, a
+// data-definition statement) is not sent once a builder has failed.
+// Ending it without commit() rolls back what is pending. A crash during the
+// run leaves every table as it was before the run.
+class RunTransaction {
+ public:
+  explicit RunTransaction(rt::db::Transaction& t);
+  ~RunTransaction();
+  RunTransaction(const RunTransaction&) = delete;
+  RunTransaction& operator=(const RunTransaction&) = delete;
+  // Commits the run's work; the SQL code.
+  int commit();
+  // Whether a run's transaction is open.
+  static bool open();
+
+ private:
+  rt::db::Transaction& t_;
+  bool done_ = false;
+};
+
 // Runs `b` for `year` on tran_orcl (the hourglass pointer while it works).
 // Without a connected tran_orcl nothing is run and nothing is returned.
 rt::Arg run(const BuilderDef& b, const QString& year);
@@ -97,6 +125,8 @@ Step open(QString sql, OnError onError, QString text = {}, QString title = {});
 // The same step with its title shown without gmodname in front.
 Step bare(Step s);
 Step forCycle(Cycle c, Step s);
+// The same step, skipped once flagerror is 1.
+Step onlyWithoutErrors(Step s);
 // Refreshes the engine's statistics of `table` after a builder has filled
 // it with rows it is about to count into, so that the counting statement is
 // planned for the rows that are there (a server that still believes the

@@ -102,11 +102,6 @@ void group(std::vector<Step>& out, const QString& sql) {
   out.push_back(statement(sql, OnError::Report));
 }
 
-Step marksOnlyWithoutErrors(Step s) {
-  s.onlyWithoutErrors = true;
-  return s;
-}
-
 }  // namespace
 
 std::vector<BuilderDef> villageBuilders() {
@@ -129,8 +124,8 @@ std::vector<BuilderDef> villageBuilders() {
   for (const QString& mark :
        {QString("UPDATE VELKA_R_VILSUMMARY SET CHECKBIT = 1 WHERE CHECKBIT = 0 AND AC_YEAR = :year"),
         QString("UPDATE VELKA_VILMASTER SET CHECKBIT = 1 WHERE CHECKBIT = 0 AND AC_YEAR = :year")}) {
-    survey.push_back(marksOnlyWithoutErrors(segment()));
-    survey.push_back(marksOnlyWithoutErrors(statement(mark)));
+    survey.push_back(onlyWithoutErrors(segment()));
+    survey.push_back(onlyWithoutErrors(statement(mark)));
   }
   return {
       {"f_vil_summary", "Error in VILLAGE SUMMARY", Returns::Nothing, summary},

@@ -1,5 +1,6 @@
 #include "compile/control/f_update.h"
 
+#include "compile/builders/frame.h"
 #include "shared/globals.h"
 
 namespace rollup {
@@ -41,9 +42,11 @@ void f_update(const QString& tac_year) {
        "AND VilCd LIKE ?",
        {pattern}},
   };
+  // Inside a compilation run the run's transaction takes the updates.
+  const bool own = !builders::RunTransaction::open();
   for (const Update& u : updates) {
     t.execute(u.sql, u.values);
-    t.commit();
+    if (own) t.commit();
   }
 }
 

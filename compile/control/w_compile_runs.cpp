@@ -3,6 +3,7 @@
 // shown around them) run by one procedure.
 #include <exception>
 
+#include "compile/builders/frame.h"
 #include "compile/control/w_compile.h"
 #include "compile/control/write_all.h"
 #include "compile/rollback_segment.h"
@@ -200,11 +201,22 @@ void w_compile::ue_compile_school() {
     clock.start();
     wf_settotal(100);
 
+    // The clean-up and the builders are one transaction: kept when they all
+    // succeeded (the last builder's drop of the view commits it), undone
+    // otherwise, so that no report table is left half rebuilt.
     QString error;
-    const bool ran = runStages(*this, schoolStages(), 6, year, [this] { refresh(); }, error);
+    bool ran = false;
+    {
+      builders::RunTransaction work(t);
+      ran = runStages(*this, schoolStages(), 6, year, [this] { refresh(); }, error);
+      if (ran && g.flagerror == 0 && work.commit() != 0) {
+        g.flagerror = 1;
+        rt::messageBox(kSchoolTitle, "The compiled reports could not be kept: " + t.SQLErrText,
+                       rt::Icon::StopSign);
+      }
+    }
     bool marked = false;
     if (!ran) {
-      t.rollback();
       closing = stoppedText(error);
     } else if (g.flagerror == 0) {
       // The year's marks and its process row change together or not at all.
@@ -250,20 +262,23 @@ void w_compile::ue_compile_village() {
     clock.start();
     wf_settotal(100);
 
+    // The builders and the status row are one transaction: a run in which
+    // a builder failed leaves the summary and the year's status as they
+    // were, its villages still to compile.
     QString error;
-    const bool ran = runStages(*this, villageStages(), 18, tyear, [this] { refresh(); }, error);
-    if (g.flagroll == 0) {
-      segment::send(t, segment::kOffline);
-      segment::send(t, segment::kDrop);
-    }
-    // A run in which a builder failed leaves the year's status as it was:
-    // its villages are still to compile.
+    bool ran = false;
     bool stamped = false;
-    if (ran && g.flagerror == 0) {
-      const int rc = stampProcess(t, 2, tyear);
-      stamped = commitOrReport(t, rc, "R E P O R T S ", "Compilation Process Status Error. ") == 0;
-    } else if (!ran) {
-      t.rollback();
+    {
+      builders::RunTransaction work(t);
+      ran = runStages(*this, villageStages(), 18, tyear, [this] { refresh(); }, error);
+      if (g.flagroll == 0) {
+        segment::send(t, segment::kOffline);
+        segment::send(t, segment::kDrop);
+      }
+      if (ran && g.flagerror == 0) {
+        const int rc = stampProcess(t, 2, tyear);
+        stamped = commitOrReport(t, rc, "R E P O R T S ", "Compilation Process Status Error. ") == 0;
+      }
     }
     st_1->setText(elapsedText(clock));
     if (!ran)
@@ -273,7 +288,8 @@ void w_compile::ue_compile_village() {
       if (g.flagerror != 0)
         closing += " A report could not be built: the year's villages stay marked for compilation.";
       else if (!stamped)
-        closing += " The compilation status of the year could not be recorded.";
+        closing += " The compilation status of the year could not be recorded: the year's villages stay "
+                   "marked for compilation.";
     }
   }
   rt::messageBox(title, closing,

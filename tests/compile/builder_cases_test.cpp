@@ -151,6 +151,10 @@ const Case kCases[] = {
      "SELECT mgt1_enrb * 10 + mgt1_enrg FROM VELKA_R_STAGG", "50"},
     {"TeacherWithoutClassesIsNeitherStage", {TEACHER(1, 1, "NULL")},
      "SELECT pr_teachers * 100 + upr_teachers * 10 + nr_tch FROM VELKA_R_STAGG", "1"},
+    {"DistrictNameFromTheDistrictTable",
+     {"INSERT INTO VELKA_KEYVAR (SchCd, Ac_Year, DistCd, DistName, BlkCd, CheckBit) VALUES ('23010100102', :y, "
+      "'2301', 'ANOTHER SPELLING', '230101', 0)"},
+     "SELECT distname FROM VELKA_R_STAGG", "NORTHVALE"},
     {"PrePrimaryNullIsNotCounted",
      {"INSERT INTO VELKA_MASTER (SchCd, Ac_Year, PPSec_YN) VALUES ('23010100101', :y, NULL)",
       "UPDATE VELKA_KEYVAR SET SchMgt = NULL"},

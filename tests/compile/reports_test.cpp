@@ -196,7 +196,7 @@ QString expectedAggregates() {
                            "n.SchCd AND k.Ac_Year = n.Ac_Year WHERE n.Ac_Year = :y AND k.BlkCd = x.BlkCd)";
   QStringList v{"x.BlkCd",
                 "(SELECT BlkName FROM VELKA_BLOCK WHERE BlkCd = x.BlkCd)",
-                "x.DistName",
+                "Coalesce((SELECT DistName FROM VELKA_DISTRICT WHERE DistCd = Substr(x.BlkCd, 1, 4)), x.DistName)",
                 "1",
                 "(SELECT Count(DISTINCT CluCd) FROM VELKA_CLUSTER WHERE Substr(CluCd, 1, 6) = x.BlkCd AND InitYear <= :y)",
                 "(SELECT Count(*) FROM VELKA_VILLAGE WHERE Substr(VilCd, 1, 6) = x.BlkCd AND InitYear <= :y)",

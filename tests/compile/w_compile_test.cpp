@@ -3,6 +3,11 @@
 // village run (each builder once, in order, the progress, the marks and the
 // process rows), a second run, a failing and a throwing builder, the open
 // parameter, the education-cycle window, and re-compilation of one district.
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDateTime>
 
 #include "compile/builders/builders.h"
@@ -51,6 +56,7 @@ class Windows : public CompileTest {
       rt::app().registerFunction(b.name, [this, b](const std::vector<rt::Arg>& a) -> rt::Arg {
         calls << b.name;
         if (b.name == throwing) throw std::runtime_error("the disk is full");
+        if (b.name == killing) raise(SIGKILL);
         if (b.name == reentering) {
           // The operator clicks again while the run works.
           auto* w = static_cast<w_compile*>(rt::app().window("w_compile"));
@@ -107,8 +113,21 @@ class Windows : public CompileTest {
     return stamp.secsTo(now);
   }
 
+  // Every row of every report table, table by table.
+  QStringList reportRows() {
+    QStringList out;
+    for (const char* table : {"VELKA_R_SCH_ENR_WRK", "VELKA_R_SCH_CAT_MGT_RUR", "VELKA_R_SELINDICATOR",
+                              "VELKA_R_STAGG", "VELKA_R_TCHPROF", "VELKA_R_VILSUMMARY"}) {
+      QStringList r = rows(QString("SELECT * FROM %1").arg(table));
+      r.sort();
+      out << table << r;
+    }
+    return out;
+  }
+
   QStringList calls;
   QString throwing;    // this builder throws
+  QString killing;     // the process dies as this builder starts
   QString reentering;  // while this builder works, the run is started again
 };
 
@@ -202,6 +221,84 @@ TEST_P(Windows, AFailingBuilderLeavesTheYearToCompileAndSaysSo) {
   EXPECT_EQ(ui->last().icon, rt::Icon::Exclamation);
   EXPECT_NE(uncompiled(), "0");
   EXPECT_EQ(processRow(1), "1");
+  // The builders before and after the failing one are undone with it.
+  EXPECT_EQ(value("SELECT Count(*) FROM VELKA_R_SCH_ENR_WRK"), "0");
+  EXPECT_EQ(value("SELECT Count(*) FROM VELKA_R_STAGG"), "0");
+}
+
+// A run killed half way (a real process, its own connection, dead without
+// any clean-up) leaves every report row of the earlier compilation and the
+// year's marks as they were: the engine undoes the run's transaction.
+TEST_P(Windows, AKilledRunLeavesEveryReportAsItWas) {
+  if (!ready()) return;
+  compileSchools();
+  exec("UPDATE VELKA_KEYVAR SET CheckBit = 0 WHERE DistCd = '2302'");
+  exec("UPDATE VELKA_KEYVAR SET SchCat = 2 WHERE DistCd = '2302'");
+  const QStringList before = reportRows();
+  for (const char* builder : {"f_ts_sch_cat", "f_ts_sch_enr_last"}) {
+    SCOPED_TRACE(builder);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The inherited connections are the parent's: the child opens its own.
+      (void)g().tran_orcl.release();
+      g().tran_orcl = newSession();
+      killing = builder;
+      compileSchools();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(firstDifference(reportRows(), before), "");
+    EXPECT_EQ(value("SELECT Count(*) FROM VELKA_KEYVAR WHERE CheckBit = 0 AND DistCd = '2302'"),
+              value("SELECT Count(*) FROM VELKA_KEYVAR WHERE DistCd = '2302'"));
+  }
+  // The next run compiles the district as if nothing had happened.
+  compileSchools();
+  EXPECT_EQ(uncompiled(), "0");
+}
+
+// A district compiled again by a run that fails (or stops) keeps every
+// report row of the earlier compilation: the run changes them all or none.
+TEST_P(Windows, AFailedRecompilationLeavesEveryReportAsItWas) {
+  if (!ready()) return;
+  compileSchools();
+  openCompile([&](w_compile& w) {
+    w.rb_village->press();
+    ui->answers = {1};
+    w.cb_proceed->press();
+  });
+  const QStringList before = reportRows();
+  for (const char* how : {"fails", "throws"}) {
+    SCOPED_TRACE(how);
+    exec("UPDATE VELKA_KEYVAR SET CheckBit = 0 WHERE DistCd = '2302'");
+    exec("UPDATE VELKA_VILMASTER SET CHECKBIT = 0 WHERE Substr(VILCD, 1, 4) = '2302'");
+    exec("UPDATE VELKA_KEYVAR SET SchCat = 2 WHERE DistCd = '2302'");
+    exec("UPDATE VELKA_VILMASTER SET HABITATION = 40 WHERE Substr(VILCD, 1, 4) = '2302'");
+    if (QString(how) == "fails") {
+      exec("ALTER TABLE VELKA_POPULATION RENAME TO VELKA_POPULATION_AWAY");
+      exec("ALTER TABLE VELKA_VILHHLD RENAME TO VELKA_VILHHLD_AWAY");
+    } else {
+      throwing = "f_sy_selindicator";
+    }
+    compileSchools();
+    throwing = "f_vil_summary2";
+    openCompile([&](w_compile& w) {
+      w.rb_village->press();
+      ui->answers = {1};
+      w.cb_proceed->press();
+    });
+    throwing.clear();
+    if (QString(how) == "fails") {
+      exec("ALTER TABLE VELKA_POPULATION_AWAY RENAME TO VELKA_POPULATION");
+      exec("ALTER TABLE VELKA_VILHHLD_AWAY RENAME TO VELKA_VILHHLD");
+    }
+    EXPECT_EQ(firstDifference(reportRows(), before), "");
+    EXPECT_NE(uncompiled(), "0");
+    EXPECT_NE(value("SELECT Count(*) FROM VELKA_VILMASTER WHERE CHECKBIT = 0"), "0");
+  }
 }
 
 TEST_P(Windows, AThrowingBuilderEndsTheRunWithTheButtonsBackAndNothingMarked) {

@@ -145,6 +145,7 @@ TEST_P(LaterTransferOnEither, LaterYearMovesTheYearFormatTablesAndFillsTheDerive
     ASSERT_GT(first, 0);
     EXPECT_EQ(log.mid(first, 36), expected + derived);
     EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 65");
+    EXPECT_EQ(g().totpipe, 65);
     EXPECT_TRUE(ui->texts().filter("not available").isEmpty())
         << ui->texts().join(" | ").toStdString();
     EXPECT_TRUE(ui->texts().filter("Error").isEmpty()) << ui->texts().join(" | ").toStdString();

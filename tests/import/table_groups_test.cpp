@@ -436,6 +436,8 @@ TEST_P(TableGroups, OlderYearMovesEveryOlderFormatTableInEitherFormat) {
       // then in both the 20 tables of the 2009 format and 16 derived ones.
       EXPECT_EQ(ui->last().text, QString("Data transfer completed successfully. Total Pipelines : ") +
                                      (newer ? "110" : "72"));
+      // The progress texts count out of the pipelines the run starts.
+      EXPECT_EQ(g().totpipe, g().pipecounter);
     });
     const QString n = QString::number(kSchools);
     for (const char* table :

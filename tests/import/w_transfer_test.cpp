@@ -144,6 +144,7 @@ TEST_P(Transfer, MovesTheCodeTablesAndRecordsEveryOne) {
 
     EXPECT_EQ(t.st_mess->text(), "Data transfer completed successfully");
     EXPECT_EQ(ui->last().text, "Data transfer completed successfully. Total Pipelines : 78");
+    EXPECT_EQ(g().totpipe, 78);
     EXPECT_EQ(t.lb_yr->items(), QStringList{"2010-11"});
     EXPECT_TRUE(t.cb_create->isEnabled());
     EXPECT_TRUE(t.cb_close->isEnabled());
