@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 
+#include "compile/builders/frame.h"
 #include "compile/control/enrolment_view.h"
 #include "compile/library.h"
 #include "runtime/app.h"
@@ -93,6 +94,8 @@ constexpr const char* kBuilders[] = {
     "f_ts_sch_enr",     "f_ts_state_aggr",   "f_ts_bed",      "f_ts_sch_cat",       "f_ts_sch_wrk",
     "f_ts_sch_mgt_rururb", "f_sy_sch_tch",   "f_sy_sch_clrooms", "f_ts_tchprof_byage", "f_ts_enrbymgt",
     "f_sy_selindicator", "f_ts_sch_enr_last", "f_vil_summary", "f_vil_summary1",     "f_vil_summary2"};
+// The school run's builders are the first twelve.
+constexpr int kSchoolBuilders = 12;
 
 // Seconds of each step, comma-separated (the third field of a side's line).
 std::string timings(const std::vector<double>& seconds) {
@@ -202,10 +205,19 @@ int childBuilders(const std::string& target) {
   std::vector<double> steps;
   rollup::recreateEnrolmentView(*g.tran_orcl);
   steps.push_back(now() - start);
-  for (const char* b : kBuilders) {
+  // Each run's builders in one transaction, as the school run and the
+  // village run hold them; its commit counts to the run's last builder.
+  for (const auto& [from, to] : {std::pair{0, kSchoolBuilders}, std::pair{kSchoolBuilders, int(std::size(kBuilders))}}) {
+    rollup::builders::RunTransaction work(*g.tran_orcl);
+    for (int i = from; i < to; ++i) {
+      const double begun = now();
+      rt::app().call(kBuilders[i], {QString(kYear)});
+      steps.push_back(now() - begun);
+    }
     const double begun = now();
-    rt::app().call(b, {QString(kYear)});
-    steps.push_back(now() - begun);
+    if (g.flagerror == 0 && work.commit() != 0)
+      return std::printf("error\tthe run's commit failed: %s\n", g.tran_orcl->SQLErrText.toStdString().c_str()), 0;
+    steps.back() += now() - begun;
   }
   const double seconds = now() - start;
   if (g.flagerror != 0 || !ui.boxes.empty())
