@@ -8,6 +8,10 @@
 // block of it that has key rows of the year is inserted again, so no block
 // of such a district is lost. The counts of a block take all its schools of
 // the year.
+//
+// A block code cut from a longer code that another grouped set is joined on
+// is cast to text: a bare Substr() has no type affinity in SQLite, whose
+// automatic index of the grouped rows then cannot take it.
 #include "compile/builders/builders.h"
 #include "compile/builders/sql.h"
 
@@ -37,7 +41,7 @@ QString insertBlocks() {
   return "INSERT INTO VELKA_R_STAGG (BLKCD, Ac_Year, BLKNAME, distname, brc, crc, village, " +
          zeros.join(", ") + ") SELECT b.BlkCd, :year, n.BlkName, b.DistName, 1, 0, Coalesce(v.n, 0), " +
          values.join(", ") + " FROM (" + blocksOfDistricts() +
-         ") b LEFT JOIN VELKA_BLOCK n ON n.BlkCd = b.BlkCd LEFT JOIN (SELECT Substr(VilCd, 1, 6) AS "
+         ") b LEFT JOIN VELKA_BLOCK n ON n.BlkCd = b.BlkCd LEFT JOIN (SELECT Cast(Substr(VilCd, 1, 6) AS TEXT) AS "
          "blk, Count(VilCd) AS n FROM VELKA_VILLAGE WHERE InitYear <= :year GROUP BY "
          "Substr(VilCd, 1, 6)) v ON v.blk = b.BlkCd";
 }
@@ -61,11 +65,11 @@ QString schoolCounts() {
        "Sum(CASE WHEN RurUrb = 2 THEN 1 ELSE 0 END) AS urb, "
        "Sum(CASE WHEN Coalesce(RurUrb, 9) = 9 THEN 1 ELSE 0 END) AS nrr "
        "FROM VELKA_KEYVAR WHERE Ac_Year = :year GROUP BY BlkCd) k "
-       "LEFT JOIN (SELECT Substr(SchCd, 1, 6) AS blk, Sum(CASE WHEN SchRes_YN = 1 THEN 1 ELSE 0 END) "
+       "LEFT JOIN (SELECT Cast(Substr(SchCd, 1, 6) AS TEXT) AS blk, Sum(CASE WHEN SchRes_YN = 1 THEN 1 ELSE 0 END) "
        "AS res, Sum(CASE WHEN SchShi_YN = 1 THEN 1 ELSE 0 END) AS shf, "
        "Sum(CASE WHEN Coalesce(PPSec_YN, 9) = 1 THEN 1 ELSE 0 END) AS pp FROM VELKA_MASTER "
        "WHERE Ac_Year = :year GROUP BY Substr(SchCd, 1, 6)) m ON m.blk = k.blk "
-       "LEFT JOIN (SELECT Substr(CluCd, 1, 6) AS blk, Count(DISTINCT CluCd) AS clu FROM VELKA_CLUSTER "
+       "LEFT JOIN (SELECT Cast(Substr(CluCd, 1, 6) AS TEXT) AS blk, Count(DISTINCT CluCd) AS clu FROM VELKA_CLUSTER "
        "WHERE InitYear <= :year GROUP BY Substr(CluCd, 1, 6)) c ON c.blk = k.blk"});
 }
 
@@ -95,7 +99,7 @@ QString basicData(bool four) {
            "LEFT JOIN (SELECT BlkCd AS blk, Sum(CASE WHEN SchCat IN (1, 2, 3) THEN 1 ELSE 0 END) AS prs, "
            "Sum(CASE WHEN SchCat IN (2, 3, 4, 5) THEN 1 ELSE 0 END) AS ups FROM VELKA_KEYVAR "
            "WHERE Ac_Year = :year GROUP BY BlkCd) k ON k.blk = b.blk "
-           "LEFT JOIN (SELECT Substr(SchCd, 1, 6) AS blk, Sum(" +
+           "LEFT JOIN (SELECT Cast(Substr(SchCd, 1, 6) AS TEXT) AS blk, Sum(" +
            sumOf("e", classTotals(s.prFrom, s.prTo)) + ") AS prp, Sum(" +
            sumOf("e", classTotals(s.upFrom, s.upTo)) +
            ") AS upp FROM VELKA_TOTENROLMENT e WHERE Ac_Year = :year GROUP BY Substr(SchCd, 1, 6)) e "

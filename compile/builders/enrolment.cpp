@@ -1,6 +1,9 @@
 // Schools by enrolment: fills the base rows (report 6) with the number of
-// schools per enrolment bucket from the enrolment-class view, then marks the
-// whole work table compiled and drops the view. Last builder of the run.
+// schools per enrolment bucket from the enrolment-class view, marking each
+// row it counts into compiled, then marks the year's base rows that had no
+// school to count and drops the view. Last builder of the run. Reports 7 to
+// 9 are written compiled already; so the marking writes only the rows the
+// counting did not reach, and no other year's rows.
 #include "compile/builders/builders.h"
 #include "compile/builders/sql.h"
 #include "compile/control/enrolment_view.h"
@@ -27,7 +30,9 @@ QString count(const QString& total) {
                       "w.AC_YEAR = :year AND w.REPID = 6",
                       "SELECT Substr(SchCd, 1, 6) AS blk, SchMgt AS mgt, SchCat AS cat, RurUrb AS rur, " +
                           bucket("enr", kEnrolment, 8) + " AS col, 1 AS n FROM (" + schools(total) +
-                          ") v"});
+                          ") v",
+                      true,
+                      {"CHECKBIT = 1"}});
 }
 
 }  // namespace
@@ -50,7 +55,7 @@ std::vector<BuilderDef> enrolmentBuilders() {
            forCycle(Cycle::Other, statement(count("c18tot"))),
            commit(),
            segment(),
-           statement("UPDATE VELKA_R_SCH_ENR_WRK SET CHECKBIT = 1 WHERE CHECKBIT = 0"),
+           statement("UPDATE VELKA_R_SCH_ENR_WRK SET CHECKBIT = 1 WHERE AC_YEAR = :year AND CHECKBIT = 0"),
            commit(),
            // A data-definition statement commits what is pending: after a
            // failure the run's work must stay undone, and the next run

@@ -81,6 +81,7 @@ QString pivotUpdate(const Pivot& p) {
   QStringList set;
   for (int i = 0; i < p.columns.size(); ++i)
     set << (p.add ? QString("%1 = w.%1 + g.n%2") : QString("%1 = g.n%2")).arg(p.columns[i]).arg(i + 1);
+  set += p.alsoSet;
   return QString("UPDATE %1 AS w SET %2 FROM %3 g WHERE %4")
       .arg(p.table, set.join(", "), groupedCounts(p.keys, p.columns.size(), p.source), keyJoin(p.keys, p.where));
 }

@@ -62,6 +62,8 @@ struct Pivot {
   QString where;
   QString source;
   bool add = true;
+  // Further assignments made in each row the update reaches ("CHECKBIT = 1").
+  QStringList alsoSet = {};
 };
 QString pivotUpdate(const Pivot& p);
 

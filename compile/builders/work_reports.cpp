@@ -3,7 +3,9 @@
 // districts being compiled, then copies its empty rows from the base rows
 // with the counts of its schools added: the template step and the counting
 // pass are one grouped INSERT ... SELECT, whose rows are those the copy and
-// the per-group updates would leave.
+// the per-group updates would leave. Their rows are complete when written
+// and no builder copies them, so they are written compiled (CHECKBIT 1):
+// the closing mark of the run has only the base rows left to write.
 #include "compile/builders/builders.h"
 #include "compile/builders/sql.h"
 
@@ -11,8 +13,8 @@ namespace rollup::builders {
 namespace {
 
 const QStringList kDays{"DAY1", "DAY2", "DAY3", "DAY4", "DAY5", "DAY6", "DAY7", "DAY8"};
-const QStringList kColumns{"AC_YEAR", "BLKCD", "BLKNAME", "DISTNAME", "REPID", "DAY1", "DAY2", "DAY3",
-                           "DAY4",    "DAY5",  "DAY6",    "DAY7",     "DAY8",  "RUR",  "MGT",  "CAT"};
+const QStringList kColumns{"AC_YEAR", "BLKCD", "BLKNAME", "DISTNAME", "REPID", "DAY1", "DAY2", "DAY3", "DAY4",
+                           "DAY5",    "DAY6",  "DAY7",    "DAY8",     "RUR",   "MGT",  "CAT",  "CHECKBIT"};
 
 // Working days up to 125, 126-150, 151-175, 176-200, 201-225, 226-250, more.
 const std::vector<Range> kWorkingDays{{INT_MIN, 125, 1}, {126, 150, 2}, {151, 175, 3},
@@ -38,7 +40,7 @@ QString templateRows(int report, Keys keep) {
   if (!keep.rur) where += " AND RUR = 1";
   const bool distinct = !keep.rur || !keep.cat;
   return QString("SELECT %1AC_YEAR, BLKCD, BLKNAME, DISTNAME, %2 AS REPID, DAY1, DAY2, DAY3, DAY4, DAY5, DAY6, "
-                 "DAY7, DAY8, %3 AS RUR, MGT, %4 AS CAT FROM VELKA_R_SCH_ENR_WRK WHERE %5")
+                 "DAY7, DAY8, %3 AS RUR, MGT, %4 AS CAT, 1 AS CHECKBIT FROM VELKA_R_SCH_ENR_WRK WHERE %5")
       .arg(distinct ? "DISTINCT " : "", QString::number(report), keep.rur ? "RUR" : "0", keep.cat ? "CAT" : "0",
            where);
 }

@@ -30,10 +30,13 @@ QString createStatement() {
   cols << total({1, 2, 3, 4, 5}) + " AS c15tot" << total({6, 7, 8}) + " AS c68tot"
        << total({1, 2, 3, 4}) + " AS c14tot" << total({5, 6, 7}) + " AS c57tot"
        << total({1, 2, 3, 4, 5, 6, 7, 8}) + " AS c18tot" << total({1, 2, 3, 4, 5, 6, 7}) + " AS c17tot";
+  // The districts to compile are joined as a set of their own: a sub-query
+  // correlated by the year is run once per school on both engines, each a
+  // scan of the key table, and a state's year would take minutes.
   return "CREATE VIEW " + kEnrolmentView + " AS SELECT DISTINCT " + cols.join(", ") +
-         " FROM VELKA_TOTENROLMENT e, VELKA_KEYVAR k WHERE k.SchCd = e.SchCd AND "
-         "k.Ac_Year = e.Ac_Year AND k.DistCd IN (SELECT x.DistCd FROM VELKA_KEYVAR x WHERE "
-         "x.Ac_Year = k.Ac_Year AND x.CheckBit = 0)";
+         " FROM VELKA_TOTENROLMENT e, VELKA_KEYVAR k, (SELECT DISTINCT DistCd, Ac_Year FROM VELKA_KEYVAR "
+         "WHERE CheckBit = 0) x WHERE k.SchCd = e.SchCd AND k.Ac_Year = e.Ac_Year AND x.DistCd = k.DistCd "
+         "AND x.Ac_Year = k.Ac_Year";
 }
 
 }  // namespace

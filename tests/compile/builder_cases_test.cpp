@@ -135,6 +135,14 @@ const Case kCases[] = {
      {"UPDATE VELKA_KEYVAR SET RurUrb = NULL",
       "INSERT INTO VELKA_TOTENROLMENT (SchCd, Ac_Year, C1_TOTB) VALUES ('23010100101', :y, 7)"},
      "SELECT TotEnr * 10 + TotSch FROM VELKA_R_SELINDICATOR WHERE Cat = 1 AND mgt = 1 AND rururb = 9", "70"},
+    // The work table's closing mark: every row of the year compiled, a row
+    // of another year left as it stands.
+    {"EveryWorkRowOfTheYearMarked", {WORKDAYS(200), PUPILS(30)},
+     "SELECT Count(*) * 1000 + Sum(CHECKBIT) FROM VELKA_R_SCH_ENR_WRK WHERE AC_YEAR = :y", "280280"},
+    {"WorkRowOfAnotherYearNotMarked",
+     {"INSERT INTO VELKA_R_SCH_ENR_WRK (AC_YEAR, BLKCD, REPID, MGT, CAT, RUR, DAY1, CHECKBIT) VALUES "
+      "('2007-08', '230101', 6, 1, 1, 1, 4, 0)"},
+     "SELECT DAY1 * 10 + CHECKBIT FROM VELKA_R_SCH_ENR_WRK WHERE AC_YEAR = '2007-08'", "40"},
     // Block aggregates: a block without enrolment or section rows counts 0.
     {"BlockWithoutEnrolment", {},
      "SELECT pr_students + upr_students + pr_sections + upr_sections + mgt1_enrb FROM VELKA_R_STAGG", "0"},

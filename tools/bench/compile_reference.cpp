@@ -1,6 +1,13 @@
 // The reference: every report table of the builders as one grouped
 // INSERT ... SELECT over the imported rows, written straight from the
 // reports' rules with no template rows, no clearing and no second pass.
+//
+// A block code cut from a school or village code is joined as
+// Cast(Substr(...) AS TEXT): a bare Substr() has no type affinity in SQLite,
+// so its automatic index of the grouped rows cannot take that column and the
+// join scans every group of the other keys (or every group) per row. The
+// cast is a no-op on PostgreSQL. `velka-compile-bench --plans` prints each
+// statement's plan on both engines.
 #include <algorithm>
 
 #include "shared/schema.h"
@@ -10,6 +17,9 @@ namespace velka::bench::compile {
 namespace {
 
 const QString kDistricts = "(SELECT DistCd FROM VELKA_KEYVAR WHERE Ac_Year = :y AND CheckBit = 0)";
+// The schools counted: every school of the year (alias k) in a district
+// being compiled, marked compiled or not.
+const QString kCounted = "k.Ac_Year = :y AND k.DistCd IN " + kDistricts;
 const QString kAreas = "(SELECT 1 AS v UNION ALL SELECT 2 UNION ALL SELECT 9)";
 const QString kCats = "(SELECT 1 AS v UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL "
                       "SELECT 5 UNION ALL SELECT 9)";
@@ -63,17 +73,17 @@ QString workTable() {
   const QString rep6 =
       "SELECT :y, b.BlkCd, b.BlkName, d.DistName, 6, " + picked("x", 8) + ", r.v, m.v, c.v" + blocks + " CROSS JOIN " +
       kAreas + " r CROSS JOIN " + kCats + " c CROSS JOIN " + kMgts +
-      " m LEFT JOIN (SELECT Substr(k.SchCd, 1, 6) AS blk, Coalesce(k.RurUrb, 9) AS rur, Coalesce(k.SchCat, 9) AS cat, "
+      " m LEFT JOIN (SELECT Cast(Substr(k.SchCd, 1, 6) AS TEXT) AS blk, Coalesce(k.RurUrb, 9) AS rur, Coalesce(k.SchCat, 9) AS cat, "
       "Coalesce(k.SchMgt, 9) AS mgt, " +
       sums({e + " BETWEEN 1 AND 20", e + " BETWEEN 21 AND 60", e + " BETWEEN 61 AND 100", e + " BETWEEN 101 AND 140",
             e + " BETWEEN 141 AND 220", e + " BETWEEN 221 AND 300", e + " > 300", e + " <= 0"}) +
-      " FROM VELKA_KEYVAR k JOIN VELKA_TOTENROLMENT t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year WHERE "
-      "k.Ac_Year = :y AND k.CheckBit = 0 AND k.SchCd LIKE '23%' GROUP BY Substr(k.SchCd, 1, 6), Coalesce(k.RurUrb, 9), "
+      " FROM VELKA_KEYVAR k JOIN VELKA_TOTENROLMENT t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year WHERE " +
+      kCounted + " AND k.SchCd LIKE '23%' GROUP BY Substr(k.SchCd, 1, 6), Coalesce(k.RurUrb, 9), "
       "Coalesce(k.SchCat, 9), Coalesce(k.SchMgt, 9)) x ON x.blk = b.BlkCd AND x.rur = r.v AND x.cat = c.v AND "
       "x.mgt = m.v" + where;
   const QString w = "Coalesce(s.WorkDays, 0)";
   const QString master = " FROM VELKA_KEYVAR k JOIN VELKA_MASTER s ON s.SchCd = k.SchCd AND s.Ac_Year = k.Ac_Year "
-                         "WHERE k.Ac_Year = :y AND k.CheckBit = 0";
+                         "WHERE " + kCounted;
   const QString rep7 =
       "SELECT :y, b.BlkCd, b.BlkName, d.DistName, 7, " + picked("x", 7) + ", 0, r.v, m.v, c.v" + blocks +
       " CROSS JOIN " + kAreas + " r CROSS JOIN " + kCats + " c CROSS JOIN " + kMgts +
@@ -86,7 +96,7 @@ QString workTable() {
       "SELECT :y, b.BlkCd, b.BlkName, d.DistName, 8, " + picked("x", 6) + ", 0, 0, 0, m.v, 0" + blocks +
       " CROSS JOIN " + kMgts + " m LEFT JOIN (SELECT k.BlkCd AS blk, k.SchMgt AS mgt, " +
       sums(categories("k.SchCat", true)) +
-      " FROM VELKA_KEYVAR k WHERE k.Ac_Year = :y AND k.CheckBit = 0 GROUP BY k.BlkCd, k.SchMgt) x ON x.blk = "
+      " FROM VELKA_KEYVAR k WHERE " + kCounted + " GROUP BY k.BlkCd, k.SchMgt) x ON x.blk = "
       "b.BlkCd AND x.mgt = m.v" + where;
   const QString rep9 =
       "SELECT :y, b.BlkCd, b.BlkName, d.DistName, 9, " + picked("x", 6) + ", 0, 0, r.v, m.v, 0" + blocks +
@@ -125,14 +135,14 @@ QString distributions() {
   return "INSERT INTO REF_R_SCH_CAT_MGT_RUR (AC_YEAR, DISTCD, DISTNAME, REPID, SEQID, DAY1, DAY2, DAY3, DAY4, DAY5, "
          "DAY6, DAY7, DAY8, RUR, MGT, CAT) " +
          one(1, 8,
-             " FROM VELKA_KEYVAR k JOIN VELKA_BLDEQP b ON b.SchCd = k.SchCd AND b.Ac_Year = k.Ac_Year WHERE "
-             "k.Ac_Year = :y AND k.CheckBit = 0",
+             " FROM VELKA_KEYVAR k JOIN VELKA_BLDEQP b ON b.SchCd = k.SchCd AND b.Ac_Year = k.Ac_Year WHERE " +
+             kCounted,
              {rooms + " = 0", rooms + " = 1", rooms + " = 2", rooms + " = 3", rooms + " BETWEEN 4 AND 6",
               rooms + " BETWEEN 7 AND 10", rooms + " BETWEEN 11 AND 15", rooms + " >= 16"}) +
          " UNION ALL " +
          one(2, 12,
              " FROM VELKA_KEYVAR k LEFT JOIN (SELECT SchCd, Count(*) AS n FROM VELKA_TEACHER WHERE Ac_Year = :y GROUP "
-             "BY SchCd) t ON t.SchCd = k.SchCd WHERE k.Ac_Year = :y AND k.CheckBit = 0",
+             "BY SchCd) t ON t.SchCd = k.SchCd WHERE " + kCounted,
              {n + " = 0", n + " = 1", n + " = 2", n + " = 3", n + " = 4", n + " = 5", n + " = 6",
               n + " BETWEEN 7 AND 10", n + " BETWEEN 11 AND 15", n + " BETWEEN 16 AND 20", n + " BETWEEN 21 AND 25",
               n + " >= 26"});
@@ -141,7 +151,7 @@ QString distributions() {
 QString indicators() {
   const QString keys = "k.DistCd AS dist, k.SchCat AS cat, k.SchMgt AS mgt, k.RurUrb AS rur";
   const QString group = " GROUP BY k.DistCd, k.SchCat, k.SchMgt, k.RurUrb";
-  const QString u = " WHERE k.Ac_Year = :y AND k.CheckBit = 0";
+  const QString u = " WHERE " + kCounted;
   auto join = [](const QString& t, const QString& a, bool outer = false) {
     return QString(" %1 %2 %3 ON %3.SchCd = k.SchCd AND %3.Ac_Year = k.Ac_Year").arg(outer ? "LEFT JOIN" : "JOIN", t, a);
   };
@@ -219,14 +229,14 @@ QString aggregates() {
          "IN (1, 2, 3) THEN 1 ELSE 0 END) AS prs, Sum(CASE WHEN SchCat IN (2, 3, 4, 5) THEN 1 ELSE 0 END) AS ups FROM "
          "VELKA_KEYVAR WHERE Ac_Year = :y AND Substr(BlkCd, 1, 4) IN " + kDistricts +
          " GROUP BY BlkCd) x LEFT JOIN VELKA_BLOCK bl ON bl.BlkCd = x.BlkCd"
-         " LEFT JOIN (SELECT Substr(CluCd, 1, 6) AS blk, Count(DISTINCT CluCd) AS n FROM VELKA_CLUSTER WHERE InitYear "
+         " LEFT JOIN (SELECT Cast(Substr(CluCd, 1, 6) AS TEXT) AS blk, Count(DISTINCT CluCd) AS n FROM VELKA_CLUSTER WHERE InitYear "
          "<= :y GROUP BY Substr(CluCd, 1, 6)) cl ON cl.blk = x.BlkCd"
-         " LEFT JOIN (SELECT Substr(VilCd, 1, 6) AS blk, Count(*) AS n FROM VELKA_VILLAGE WHERE InitYear <= :y GROUP "
+         " LEFT JOIN (SELECT Cast(Substr(VilCd, 1, 6) AS TEXT) AS blk, Count(*) AS n FROM VELKA_VILLAGE WHERE InitYear <= :y GROUP "
          "BY Substr(VilCd, 1, 6)) vi ON vi.blk = x.BlkCd"
-         " LEFT JOIN (SELECT Substr(SchCd, 1, 6) AS blk, Sum(CASE WHEN SchRes_YN = 1 THEN 1 ELSE 0 END) AS res, "
+         " LEFT JOIN (SELECT Cast(Substr(SchCd, 1, 6) AS TEXT) AS blk, Sum(CASE WHEN SchRes_YN = 1 THEN 1 ELSE 0 END) AS res, "
          "Sum(CASE WHEN SchShi_YN = 1 THEN 1 ELSE 0 END) AS shf, Sum(CASE WHEN PPSec_YN = 1 THEN 1 ELSE 0 END) AS pp "
          "FROM VELKA_MASTER WHERE Ac_Year = :y GROUP BY Substr(SchCd, 1, 6)) ms ON ms.blk = x.BlkCd"
-         " LEFT JOIN (SELECT Substr(SchCd, 1, 6) AS blk, Sum(" + pupils("e", 1, 5) + ") AS pr, Sum(" +
+         " LEFT JOIN (SELECT Cast(Substr(SchCd, 1, 6) AS TEXT) AS blk, Sum(" + pupils("e", 1, 5) + ") AS pr, Sum(" +
          pupils("e", 6, 8) + ") AS up FROM VELKA_TOTENROLMENT e WHERE Ac_Year = :y GROUP BY Substr(SchCd, 1, 6)) en "
          "ON en.blk = x.BlkCd"
          " LEFT JOIN (SELECT k.BlkCd AS blk, " + teacher.arg("1, 3") + " AS pr, " + teacher.arg("2, 4") + " AS up, " +
@@ -236,7 +246,7 @@ QString aggregates() {
          nvl("n", cols("c%1_sec", 6, 8)) + ") AS up FROM VELKA_ENROLMENT n JOIN VELKA_KEYVAR k ON k.SchCd = n.SchCd "
          "AND k.Ac_Year = n.Ac_Year WHERE n.Ac_Year = :y AND Substr(n.SchCd, 1, 6) = k.BlkCd GROUP BY k.BlkCd) se ON "
          "se.blk = x.BlkCd"
-         " LEFT JOIN (SELECT Substr(e.SchCd, 1, 6) AS blk, " + mgt.join(", ") +
+         " LEFT JOIN (SELECT Cast(Substr(e.SchCd, 1, 6) AS TEXT) AS blk, " + mgt.join(", ") +
          " FROM VELKA_KEYVAR k JOIN VELKA_TOTENROLMENT e ON e.SchCd = k.SchCd AND e.Ac_Year = k.Ac_Year WHERE "
          "k.Ac_Year = :y GROUP BY Substr(e.SchCd, 1, 6)) me ON me.blk = x.BlkCd";
 }
@@ -262,8 +272,8 @@ QString profile() {
          "WHEN mo >= 666 THEN 6 WHEN mo BETWEEN -5 AND 5 THEN 7 END AS seq, " + sums(conds, "n", "tch") +
          " FROM (SELECT blk, mgt, rur, cat, sex, mo, Sum(tch) AS tch FROM (SELECT k.BlkCd AS blk, k.SchMgt AS mgt, k.RurUrb AS rur, k.SchCat AS cat, Coalesce(t.Sex, 9) "
          "AS sex, CASE WHEN t.SlNo IS NULL THEN 0 ELSE 1 END AS tch, " + months +
-         " AS mo FROM VELKA_KEYVAR k LEFT JOIN VELKA_TEACHER t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year WHERE "
-         "k.Ac_Year = :y AND k.BlkCd IN (SELECT BlkCd FROM VELKA_KEYVAR WHERE Ac_Year = :y AND CheckBit = 0)) a "
+         " AS mo FROM VELKA_KEYVAR k LEFT JOIN VELKA_TEACHER t ON t.SchCd = k.SchCd AND t.Ac_Year = k.Ac_Year WHERE " +
+         kCounted + ") a "
          "GROUP BY blk, mgt, rur, cat, sex, mo) b GROUP BY blk, mgt, rur, seq) x ON x.blk = b.BlkCd AND x.mgt = m.v AND x.rur = r.v AND x.seq = q.v WHERE "
          "Substr(b.BlkCd, 1, 4) IN " + kDistricts;
 }
@@ -298,7 +308,7 @@ QString summary() {
       target << code + suffix;
       value << QString("Coalesce(%1.c%2, 0)").arg(a).arg(suffix.isEmpty() ? "n" : suffix.mid(1).toLower());
     }
-    joins << QString(" LEFT JOIN (SELECT Substr(m.VILCD, 1, 6) AS blk, Count(*) AS cn, Sum(Coalesce(s.ENROL_B, 0)) AS "
+    joins << QString(" LEFT JOIN (SELECT Cast(Substr(m.VILCD, 1, 6) AS TEXT) AS blk, Count(*) AS cn, Sum(Coalesce(s.ENROL_B, 0)) AS "
                      "cenr_b, Sum(Coalesce(s.ENROL_G, 0)) AS cenr_g, Sum(Coalesce(s.TCH_M, 0)) AS ctch_m, "
                      "Sum(Coalesce(s.TCH_F, 0)) AS ctch_f FROM VELKA_VILMASTER m JOIN %1 s ON s.VILCD = m.VILCD AND "
                      "s.AC_YEAR = m.AC_YEAR WHERE m.AC_YEAR = :y AND s.%2 = %3 GROUP BY Substr(m.VILCD, 1, 6)) %4 ON "
@@ -317,13 +327,13 @@ QString summary() {
   target << "CHECKBIT";
   value << "1";
   return "INSERT INTO REF_R_VILSUMMARY (" + target.join(", ") + ") SELECT " + value.join(", ") +
-         " FROM (SELECT Substr(VILCD, 1, 6) AS blk, Count(DISTINCT VILCD) AS n, Sum(Coalesce(HABITATION, 0)) AS h, "
+         " FROM (SELECT Cast(Substr(VILCD, 1, 6) AS TEXT) AS blk, Count(DISTINCT VILCD) AS n, Sum(Coalesce(HABITATION, 0)) AS h, "
          "Sum(Coalesce(HAB_PR, 0)) AS hp, Sum(Coalesce(HAB_UPR, 0)) AS hu FROM VELKA_VILMASTER WHERE AC_YEAR = :y AND "
          "Substr(VILCD, 1, 4) IN " + vd + " GROUP BY Substr(VILCD, 1, 6)) v"
-         " LEFT JOIN (SELECT Substr(m.VILCD, 1, 6) AS blk, " + inst.join(", ") +
+         " LEFT JOIN (SELECT Cast(Substr(m.VILCD, 1, 6) AS TEXT) AS blk, " + inst.join(", ") +
          " FROM VELKA_VILMASTER m LEFT JOIN VELKA_VILINST s ON s.VILCD = m.VILCD AND s.AC_YEAR = m.AC_YEAR WHERE "
          "m.AC_YEAR = :y GROUP BY Substr(m.VILCD, 1, 6)) ins ON ins.blk = v.blk" + joins.join("") +
-         " LEFT JOIN (SELECT Substr(m.VILCD, 1, 6) AS blk, " + house.join(", ") +
+         " LEFT JOIN (SELECT Cast(Substr(m.VILCD, 1, 6) AS TEXT) AS blk, " + house.join(", ") +
          " FROM VELKA_VILMASTER m JOIN VELKA_VILHHLD s ON s.VILCD = m.VILCD AND s.AC_YEAR = m.AC_YEAR WHERE "
          "m.AC_YEAR = :y AND s.HHLD_YN = 1 GROUP BY Substr(m.VILCD, 1, 6)) hh ON hh.blk = v.blk";
 }
