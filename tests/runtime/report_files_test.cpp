@@ -288,6 +288,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 6: the width of ver_t is not a whole number"},
         BrokenCase{"AsOfNotADate", "VALUESasof\tyesterday\nrows\t0\nend\n",
                    "line 6: \"asof\" and a date expected"},
+        // Numbers in the older form are read from files of the first version
+        // only: a file of this version writes 1.5e20 in plain digits.
+        BrokenCase{"OlderNumberFormInAFileOfThePresentVersion", "VALUESrows\t1\n1.5e+20\t\\N\nend\n",
+                   "line 7: cell 1 ('1.5e+20') is not a value of column v"},
+        BrokenCase{"AsOfGivenTwice",
+                   "VALUESasof\t2010-05-06 14:07:09\nasof\t2010-05-07 14:07:09\nrows\t0\nend\n",
+                   "line 7: \"asof\" is given twice"},
+        BrokenCase{"ItemPropertyGivenTwice",
+                   "VALUESitem\tver_t\ttext\ta\nitem\tver_t\ttext\tb\nrows\t0\nend\n",
+                   "line 7: the text of ver_t is given twice"},
+        BrokenCase{"VisibleNeitherZeroNorOne", "VALUESitem\tver_t\tvisible\t2\nrows\t0\nend\n",
+                   "line 6: the visible of ver_t is neither 0 nor 1"},
+        BrokenCase{"WidthWithASign", "VALUESitem\tver_t\twidth\t+420\nrows\t0\nend\n",
+                   "line 6: the width of ver_t is not a whole number"},
+        BrokenCase{"RowCountWithALeadingZero", "VALUESrows\t01\n1\t\\N\nend\n",
+                   "line 6: the number of rows is not a number"},
         // A file of the first version holds neither.
         BrokenCase{"ItemInAFileOfTheFirstVersion", "HEADitem\tver_t\ttext\tx\nrows\t0\nend\n",
                    "line 6: \"rows\" expected"}),
