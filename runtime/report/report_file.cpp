@@ -264,6 +264,8 @@ QString readReportFile(const QString& path, ReportFile& out) {
     file.rows.push_back(std::move(row));
   }
   if (!next() || line != "end") return at("\"end\" expected: the file is not complete");
+  // Nothing follows it: more lines are of another file, or of another save.
+  if (next()) return at("the file goes on after \"end\"");
   out = std::move(file);
   return {};
 }

@@ -304,6 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 6: the width of ver_t is not a whole number"},
         BrokenCase{"RowCountWithALeadingZero", "VALUESrows\t01\n1\t\\N\nend\n",
                    "line 6: the number of rows is not a number"},
+        BrokenCase{"TextAfterTheEnd", "VALUESrows\t1\n1\t\\N\nend\n2\t\\N\n",
+                   "line 9: the file goes on after \"end\""},
         // A file of the first version holds neither.
         BrokenCase{"ItemInAFileOfTheFirstVersion", "HEADitem\tver_t\ttext\tx\nrows\t0\nend\n",
                    "line 6: \"rows\" expected"}),
