@@ -55,20 +55,33 @@ bool unescape(const QString& s, QString& out) {
   return true;
 }
 
-// A number as the writer writes it: numberText, or in files written before
-// it, plain digits for whole numbers under 9e15 and 15 significant digits
-// for the rest. Any other form (1e3, 0.10, 4.9e-324, nan) is no saved value.
-bool canonicalNumber(const QString& text, bool whole, double& out) {
+// A number as the writer writes it: numberText, or in a file of the first
+// version (`older`), plain digits for whole numbers under 9e15 and 15
+// significant digits for the rest. Any other form (1e3, 0.10, 4.9e-324,
+// nan, and 1.5e+20 in a file of this version) is no saved value.
+bool canonicalNumber(const QString& text, bool whole, bool older, double& out) {
   const QByteArray bytes = text.toLatin1();
   double d = 0;
   const auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), d);
   if (ec != std::errc() || end != bytes.data() + bytes.size() || !std::isfinite(d)) return false;
   if (whole && d != std::floor(d)) return false;
-  const QString before = d == std::floor(d) && std::fabs(d) < 9e15
+  const bool written =
+      text == numberText(d) ||
+      (older && text == (d == std::floor(d) && std::fabs(d) < 9e15
                              ? QString::number(static_cast<long long>(d))
-                             : QString::number(d, 'g', 15);
-  if (text != numberText(d) && text != before) return false;
+                             : QString::number(d, 'g', 15)));
+  if (!written) return false;
   out = d;
+  return true;
+}
+
+// A count or a position as the writer writes it: plain digits after an
+// optional minus, no plus sign, blank or leading zero.
+bool wholeNumber(const QString& text, long& out) {
+  bool ok = false;
+  const long v = text.toLong(&ok);
+  if (!ok || QString::number(v) != text) return false;
+  out = v;
   return true;
 }
 
@@ -80,13 +93,13 @@ bool canonicalDateTime(const QString& text, QDateTime& out) {
 }
 
 // A cell's value as a saved file holds it; false when it holds none.
-bool readCell(const QString& text, ColumnType type, Datum& out) {
+bool readCell(const QString& text, ColumnType type, bool older, Datum& out) {
   switch (type) {
     case ColumnType::Text: out = Datum::text(text); return true;
     case ColumnType::Integer:
     case ColumnType::Number: {
       double d = 0;
-      if (!canonicalNumber(text, type == ColumnType::Integer, d)) return false;
+      if (!canonicalNumber(text, type == ColumnType::Integer, older, d)) return false;
       out = Datum::number(d);
       return true;
     }
@@ -170,9 +183,10 @@ QString readReportFile(const QString& path, ReportFile& out) {
   if (QString e = field("name", value); !e.isEmpty()) return e;
   if (!unescape(value, file.name)) return at("malformed name");
   if (QString e = field("columns", value); !e.isEmpty()) return e;
-  bool ok = false;
-  const int n = value.toInt(&ok);
-  if (!ok || n < 1) return at("the number of columns is not a positive number");
+  long columns = 0;
+  if (!wholeNumber(value, columns) || columns < 1 || columns != static_cast<int>(columns))
+    return at("the number of columns is not a positive number");
+  const int n = static_cast<int>(columns);
   for (int i = 0; i < n; ++i) {
     if (!next()) return at("the file ends inside the column list");
     const QStringList parts = line.split('\t');
@@ -199,6 +213,7 @@ QString readReportFile(const QString& path, ReportFile& out) {
     const QStringList parts = line.split('\t');
     if (first || (parts[0] != "asof" && parts[0] != "item")) break;
     if (parts[0] == "asof") {
+      if (file.shown.asOf.isValid()) return at("\"asof\" is given twice");
       if (parts.size() != 2 || !canonicalDateTime(parts[1], file.shown.asOf))
         return at("\"asof\" and a date expected");
       continue;
@@ -212,10 +227,15 @@ QString readReportFile(const QString& path, ReportFile& out) {
           return i.property == QLatin1String(p);
         }) == std::end(kProperties))
       return at("unknown item property '" + i.property + "'");
-    if (i.property != "text") {
-      i.value.toInt(&ok);
-      if (!ok) return at("the " + i.property + " of " + i.item + " is not a whole number");
-    }
+    const QString what = "the " + i.property + " of " + i.item;
+    long number = 0;
+    if (i.property == "visible" && i.value != "0" && i.value != "1")
+      return at(what + " is neither 0 nor 1");
+    if (i.property != "text" && (!wholeNumber(i.value, number) || number != static_cast<int>(number)))
+      return at(what + " is not a whole number");
+    for (const ItemSetting& before : file.shown.items)
+      if (before.item.compare(i.item, Qt::CaseInsensitive) == 0 && before.property == i.property)
+        return at(what + " is given twice");
     file.shown.items.push_back(std::move(i));
   }
   {
@@ -223,8 +243,8 @@ QString readReportFile(const QString& path, ReportFile& out) {
     if (parts.size() != 2 || parts[0] != "rows") return at("\"rows\" expected");
     value = parts[1];
   }
-  const long m = value.toLong(&ok);
-  if (!ok || m < 0) return at("the number of rows is not a number");
+  long m = 0;
+  if (!wholeNumber(value, m) || m < 0) return at("the number of rows is not a number");
   file.rows.reserve(static_cast<size_t>(std::min<long>(m, 1'000'000)));
   for (long r = 0; r < m; ++r) {
     if (!next()) return at(QString("the file ends after %1 of %2 rows").arg(r).arg(m));
@@ -236,7 +256,7 @@ QString readReportFile(const QString& path, ReportFile& out) {
       if (cells[c] == "\\N") continue;
       QString text;
       if (!unescape(cells[c], text)) return at(QString("malformed cell %1").arg(c + 1));
-      if (!readCell(text, file.columns[c].type, row[c]))
+      if (!readCell(text, file.columns[c].type, first, row[c]))
         return at(QString("cell %1 ('%2') is not a value of column %3")
                       .arg(c + 1)
                       .arg(text, file.columns[c].name));
@@ -244,6 +264,8 @@ QString readReportFile(const QString& path, ReportFile& out) {
     file.rows.push_back(std::move(row));
   }
   if (!next() || line != "end") return at("\"end\" expected: the file is not complete");
+  // Nothing follows it: more lines are of another file, or of another save.
+  if (next()) return at("the file goes on after \"end\"");
   out = std::move(file);
   return {};
 }

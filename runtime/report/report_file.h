@@ -17,14 +17,17 @@
 //   end
 //
 // Files of version 1 have neither "asof" nor "item" lines, and read as
-// before. A cell is \N for null; anything else is a value, the empty text
-// included, with backslash, tab, line feed and carriage return written \\,
-// \t, \n and \r. Numbers are the shortest decimal text that reads back to
-// the same double (numberText), dates yyyy-mm-dd hh:mm:ss with .zzz when
-// they have milliseconds. A reader refuses, by its line, a file that is not
-// all there (no end line, fewer rows than announced) rather than show part
-// of it, and a value that no saved file holds (a fraction in an integer
-// column, a number in another form, nan, a column named twice).
+// before, their numbers in the form that version wrote them. A cell is \N
+// for null; anything else is a value, the empty text included, with
+// backslash, tab, line feed and carriage return written \\, \t, \n and \r.
+// Numbers are the shortest decimal text that reads back to the same double
+// (numberText), dates yyyy-mm-dd hh:mm:ss with .zzz when they have
+// milliseconds. A reader refuses, by its line, a file that is not all there
+// (no end line, fewer rows than announced) or goes on after its end line,
+// rather than show part of it, and a value that no saved file holds (a
+// fraction in an integer column, a number in another form, nan, a column
+// named twice, a count or position with a sign or leading zero, "asof" or
+// an item's property given twice).
 
 #include <QDateTime>
 #include <QString>

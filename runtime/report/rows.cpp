@@ -7,6 +7,23 @@ namespace rt::report {
 
 Rows::Rows(std::vector<ColumnDef> columns) : columns_(std::move(columns)) {}
 
+namespace {
+
+// A retrieve's progress while the filter and sort in force arrange the rows
+// it read: the dialog goes on saying how many were read, and its Cancel
+// still stops the retrieve.
+class Arranging : public Progress {
+ public:
+  Arranging(Progress* retrieve, long read) : retrieve_(retrieve), read_(read) {}
+  bool advance(long, long) override { return goOn(retrieve_, read_, 0); }
+
+ private:
+  Progress* retrieve_;
+  long read_;
+};
+
+}  // namespace
+
 long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector<db::Value>& args,
                     Progress* progress) {
   std::unique_ptr<db::Query> q = tran.query(sql, args);
@@ -29,6 +46,10 @@ long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector
   // repaints them while its progress is up).
   std::vector<Row> read;
   std::vector<db::Value> cells;
+  auto cancelled = [&] {
+    tran.record(db::Result::failure("The retrieve was cancelled.", sql.toStdString()));
+    return -1;
+  };
   for (;;) {
     const int rc = q->next(cells);
     if (rc == 100) break;
@@ -40,13 +61,17 @@ long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector
     Row row(cells.size());
     for (size_t c = 0; c < cells.size(); ++c) row[c] = Datum::fromDb(cells[c], columns_[c].type);
     read.push_back(std::move(row));
-    if (!goOn(progress, static_cast<long>(read.size()), 0)) {
-      tran.record(db::Result::failure("The retrieve was cancelled.", sql.toStdString()));
-      return -1;
-    }
+    if (!goOn(progress, static_cast<long>(read.size()), 0)) return cancelled();
   }
+  // Arranged aside too, so that a cancel meanwhile leaves the rows shown.
+  std::vector<int> view;
+  Arranging arranging(progress, static_cast<long>(read.size()));
+  Progress* p = progress ? &arranging : nullptr;
+  if (!select(read, filterApplied_, view, p, 0, 0) || !order(read, sortApplied_, view, p, 0, 0))
+    return cancelled();
   tran.record(db::Result{});
-  setRows(std::move(read));
+  all_ = std::move(read);
+  view_ = std::move(view);
   return static_cast<long>(all_.size());
 }
 
@@ -55,8 +80,8 @@ void Rows::setRows(std::vector<Row> rows) {
   view_.clear();
   // The filter and sort in force apply to the new rows (without a
   // progress nothing can cancel them).
-  select(filterApplied_, view_, nullptr, 0, 0);
-  order(sortApplied_, view_, nullptr, 0, 0);
+  select(all_, filterApplied_, view_, nullptr, 0, 0);
+  order(all_, sortApplied_, view_, nullptr, 0, 0);
 }
 
 QString Rows::setSort(const QString& order) {
@@ -91,9 +116,11 @@ QString Rows::setSort(const QString& order) {
 }
 
 bool Rows::sort(Progress* progress) {
+  // Every change of the rows shown applies the sort last applied.
+  if (sortStated_ == sortApplied_) return true;
   std::vector<int> view = view_;
   const long n = static_cast<long>(view.size());
-  if (!order(sortStated_, view, progress, 0, n)) return false;
+  if (!order(all_, sortStated_, view, progress, 0, n)) return false;
   sortApplied_ = sortStated_;
   view_ = std::move(view);
   return true;
@@ -112,23 +139,23 @@ bool Rows::filter(Progress* progress) {
   std::vector<int> view;
   const long n = static_cast<long>(all_.size());
   const long total = sortApplied_.empty() ? n : 2 * n;
-  if (!select(filter_, view, progress, 0, total) ||
-      !order(sortApplied_, view, progress, n, total))
+  if (!select(all_, filter_, view, progress, 0, total) ||
+      !order(all_, sortApplied_, view, progress, n, total))
     return false;
   filterApplied_ = filter_;
   view_ = std::move(view);
   return true;
 }
 
-bool Rows::select(const Expression& filter, std::vector<int>& view, Progress* progress,
-                  long base, long total) const {
+bool Rows::select(const std::vector<Row>& rows, const Expression& filter, std::vector<int>& view,
+                  Progress* progress, long base, long total) {
   view.clear();
-  view.reserve(all_.size());
+  view.reserve(rows.size());
   Scope scope;
-  for (int i = 0; i < static_cast<int>(all_.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     if (!goOn(progress, base + i, total)) return false;
     if (filter.ok()) {
-      scope.row = &all_[i];
+      scope.row = &rows[i];
       if (!filter.test(scope)) continue;
     }
     view.push_back(i);
@@ -140,8 +167,8 @@ namespace {
 struct Cancelled {};
 }  // namespace
 
-bool Rows::order(const std::vector<SortKey>& keys, std::vector<int>& view, Progress* progress,
-                 long base, long total) const {
+bool Rows::order(const std::vector<Row>& rows, const std::vector<SortKey>& keys,
+                 std::vector<int>& view, Progress* progress, long base, long total) {
   // Told by the comparisons made, of about n log2 n; a cancel leaves the
   // sort by an exception, and `view` is a copy the caller drops.
   const double n = static_cast<double>(view.size());
@@ -152,7 +179,7 @@ bool Rows::order(const std::vector<SortKey>& keys, std::vector<int>& view, Progr
         !progress->advance(base + static_cast<long>(std::min(n, compared / expected * n)), total))
       throw Cancelled{};
     for (const SortKey& k : keys) {
-      const int c = Datum::compare(all_[a][k.column], all_[b][k.column]);
+      const int c = Datum::compare(rows[a][k.column], rows[b][k.column]);
       if (c != 0) return k.ascending ? c < 0 : c > 0;
     }
     return a < b;

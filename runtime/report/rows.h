@@ -26,6 +26,7 @@ namespace rt::report {
 struct SortKey {
   int column = 0;
   bool ascending = true;
+  bool operator==(const SortKey&) const = default;
 };
 
 class Rows {
@@ -38,7 +39,8 @@ class Rows {
   // Returns the number of rows, or -1 when the query failed (then no rows
   // are left, and the transaction's SQLCode, SQLErrText and SQLStatement
   // say why). A source with another number of columns than the definition
-  // is -1 too. Cancelled through `progress`, -1 as well, with the
+  // is -1 too. Cancelled through `progress` (while it reads, or while the
+  // filter and sort in force arrange the rows read), -1 as well, with the
   // transaction saying so, and the rows retrieved before are kept.
   long retrieve(db::Transaction& tran, const QString& sql, const std::vector<db::Value>& args,
                 Progress* progress = nullptr);
@@ -56,7 +58,8 @@ class Rows {
   // why the text cannot be used, and the stated sort is unchanged.
   QString setSort(const QString& order);
   const QString& sortText() const { return sortText_; }
-  // False when cancelled.
+  // False when cancelled. The rows are always in the order of the sort
+  // last applied: applying it again changes nothing, and costs nothing.
   bool sort(Progress* progress = nullptr);
   // A filter expression (expression.h); empty keeps every row. "" on
   // success; else why it does not parse, and the stated filter is
@@ -67,14 +70,15 @@ class Rows {
   bool filter(Progress* progress = nullptr);
 
  private:
-  // The indexes of the rows `filter` keeps, in `view`; the progress counts
-  // one unit a row, from `base` of `total`.
-  bool select(const Expression& filter, std::vector<int>& view, Progress* progress, long base,
-              long total) const;
-  // `view` in the order of `keys`, equal rows in retrieved order; the
-  // progress counts up to view.size() units from `base` of `total`.
-  bool order(const std::vector<SortKey>& keys, std::vector<int>& view, Progress* progress,
-             long base, long total) const;
+  // The indexes of `rows` that `filter` keeps, in `view`; the progress
+  // counts one unit a row, from `base` of `total`.
+  static bool select(const std::vector<Row>& rows, const Expression& filter, std::vector<int>& view,
+                     Progress* progress, long base, long total);
+  // `view` in the order of `keys` over `rows`, equal rows in retrieved
+  // order; the progress counts up to view.size() units from `base` of
+  // `total`.
+  static bool order(const std::vector<Row>& rows, const std::vector<SortKey>& keys,
+                    std::vector<int>& view, Progress* progress, long base, long total);
 
   std::vector<ColumnDef> columns_;
   std::vector<Row> all_;

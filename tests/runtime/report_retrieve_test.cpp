@@ -69,6 +69,34 @@ TEST_P(ReportRetrieve, BindsItsArgumentsAndReadsTheTypes) {
   EXPECT_EQ(dw.rowCount(), 0);
 }
 
+// A retrieve again with a filter and a sort in force arranges the new rows
+// under its own progress: cancelled then, the rows shown before stay.
+TEST_P(ReportRetrieve, CancelledWhileTheFilterAndSortInForceApplyKeepsTheRowsShown) {
+  ReportDataWindow dw(nullptr, "dw_1", {});
+  ASSERT_EQ(dw.setDataObject("dw_test_district"), 1);
+  dw.setTransObject(&session());
+  ASSERT_EQ(dw.retrieve({db::Value("01")}), 3) << session().SQLErrText.toStdString();
+  ASSERT_EQ(dw.setSort("schools A"), 1);
+  ASSERT_EQ(dw.sort(), 1);
+  ASSERT_EQ(dw.setFilter("schools < 1000"), 1);
+  ASSERT_EQ(dw.filter(), 1);
+  ASSERT_EQ(dw.rowCount(), 2);
+  {
+    // South's two rows are read at steps 1 and 2; the filter tests the
+    // first of them at step 3.
+    CancelEveryTaskAt cancel(3);
+    EXPECT_EQ(dw.retrieve({db::Value("02")}), -1);
+  }
+  EXPECT_EQ(session().SQLErrText, "The retrieve was cancelled.");
+  EXPECT_EQ(dw.rowCount(), 2);
+  EXPECT_EQ(dw.itemText(1, 3), "5");
+  EXPECT_EQ(dw.itemText(2, 3), "30");
+  // Gone on with, the new rows are filtered and sorted as the old ones were.
+  ASSERT_EQ(dw.retrieve({db::Value("01")}), 3);
+  ASSERT_EQ(dw.rowCount(), 2);
+  EXPECT_EQ(dw.itemText(1, 3), "5");
+}
+
 VELKA_ON_EVERY_ENGINE(ReportRetrieve);
 
 }  // namespace
