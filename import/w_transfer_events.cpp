@@ -97,6 +97,11 @@ void w_transfer::ue_transfer() {
   QString max_ac_yr;
   orcl.selectInto("Select Coalesce(Max(Ac_Year), '0') From VELKA_KEYVAR Where DistCd = ?",
                   {sle_distcd->text()}, {max_ac_yr});
+  // The run numbers its pipelines out of those it starts, as the Transfer
+  // button's run does: codes (newest year only), school and village data.
+  g.totpipe = (t_year >= max_ac_yr ? wf_planned_codes() : 0) + wf_planned_school() +
+              wf_planned_village();
+  g.pipecounter = 0;
   if (t_year >= max_ac_yr) {
     if (wf_transfer_codes() == 0) {
       wf_transferlog(1, 0);

@@ -33,9 +33,14 @@ TEST_P(TransferEvents, TransferEventMovesTheDistrictAndMarksTheYearForCompilatio
   openTransfer([&](w_transfer& t) {
     ASSERT_TRUE(t.ddlb_yr->choose("2010-11"));
     ui->answers = {1};
+    velka::g().totpipe = 0;
+    velka::g().pipecounter = 7;  // left by an earlier run
     ASSERT_EQ(t.triggerEvent("ue_transfer"), 1);
     EXPECT_EQ(ui->last().title, "VELKA - Transfer data");
     EXPECT_EQ(ui->last().text, "Data transfer completed successfully.");
+    // The progress counts the run's own pipelines out of those it starts.
+    EXPECT_GT(velka::g().totpipe, 0);
+    EXPECT_EQ(velka::g().pipecounter, velka::g().totpipe);
     EXPECT_EQ(t.st_mess->text(), "Data transfer completed successfully");
     EXPECT_EQ(t.lb_yr->items(), QStringList{"2010-11"});
     EXPECT_TRUE(t.isEnabled());
