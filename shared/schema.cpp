@@ -62,6 +62,16 @@ bool isWholeNumberKey(const Table& t, const Column& c) {
   return c.type == Type::Integer && t.key.size() == 1 &&
          t.key.front().compare(c.name, Qt::CaseInsensitive) == 0;
 }
+// A column of a VELKA table's key that its definition leaves nullable (a
+// whole-number key, VELKA_R_PROCESS.Process_Id, VELKA_TEACHER.SlNo): it is
+// declared Not Null, as PostgreSQL makes every key column, and checked by a
+// name too, so that a table an earlier version made without the
+// declaration (on SQLite its key then takes NULLs) is known and checked.
+bool isUndeclaredKey(const Table& t, const Column& c) {
+  if (isWholeNumberKey(t, c)) return true;
+  if (t.db != Db::Velka || c.notNull) return false;
+  return t.key.contains(c.name, Qt::CaseInsensitive);
+}
 // What the check of such a key is named after, behind the column's name.
 constexpr const char* kGiven = "given";
 
@@ -88,7 +98,7 @@ QString typeName(const Table& t, const Column& c, Engine engine) {
 QString declaration(const Table& t, const Column& c, Engine engine, bool notNull) {
   QString d = c.name + " " + typeName(t, c, engine);
   if (!c.defaultValue.isEmpty()) d += " Default " + c.defaultValue;
-  if (notNull && (c.notNull || isWholeNumberKey(t, c))) d += " Not Null";
+  if (notNull && (c.notNull || isUndeclaredKey(t, c))) d += " Not Null";
   for (const rt::db::Check& k : checks(t, c, engine))
     d += QString(" Constraint %1 Check (%2)").arg(QString::fromStdString(k.name),
                                                   QString::fromStdString(k.expression));
@@ -129,9 +139,6 @@ std::vector<rt::db::Check> checks(const Table& t, const Column& c, Engine engine
       break;
     case Type::Integer:
       add("whole_number", rt::db::typeCheck(d, column, ValueKind::Whole, 0));
-      // Refused by Not Null already; by its name a table made by an earlier
-      // version is known to lack that (see create()).
-      if (isWholeNumberKey(t, c)) add(kGiven, n.toStdString() + " Is Not Null");
       break;
     case Type::Numeric:
       add(QString("whole_number_of_%1_digits").arg(c.width),
@@ -141,6 +148,9 @@ std::vector<rt::db::Check> checks(const Table& t, const Column& c, Engine engine
     case Type::Real: add("number", rt::db::typeCheck(d, column, ValueKind::Real, 0)); break;
     case Type::Timestamp: add("date", rt::db::typeCheck(d, column, ValueKind::Date, 0)); break;
   }
+  // Refused by Not Null already; by its name a table made by an earlier
+  // version is known to lack that (see create()).
+  if (isUndeclaredKey(t, c)) add(kGiven, n.toStdString() + " Is Not Null");
   return out;
 }
 

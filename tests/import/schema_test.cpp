@@ -186,6 +186,63 @@ TEST_P(NullKey, IsRefusedWithTheColumnsName) {
 
 VELKA_CASES_ON_EVERY_ENGINE(NullKey, kWholeNumberKeys);
 
+// Fault mended: on SQLite a column of a key of several columns, or a key
+// that is no whole number, took the NULL that PostgreSQL refuses in every
+// key column. Each refuses it on every engine, and the reason names it; a
+// table an earlier version made without the declaration gets the check and
+// keeps its rows.
+struct KeyPart {
+  const char* name;
+  const char* table;
+  const char* key;
+  const char* insert;   // one row, the key column bound
+  const char* earlier;  // the table as an earlier version made it
+};
+void PrintTo(const KeyPart& k, std::ostream* os) { *os << k.name; }
+const std::vector<KeyPart> kKeyParts = {
+    {"ProcessOfAYear", "VELKA_R_PROCESS", "Process_Id",
+     "Insert Into VELKA_R_PROCESS (Process_Id, Ac_Year) Values (?, '2010-11')",
+     "Create Table VELKA_R_PROCESS (Process_Id Integer, Ac_Year Varchar(7) Not Null, "
+     "Process_Date Timestamp, Data_Modified Integer, Primary Key (Process_Id, Ac_Year))"},
+    {"TeacherOfASchool", "VELKA_TEACHER", "SlNo",
+     "Insert Into VELKA_TEACHER (SchCd, Ac_Year, SlNo) Values ('23010100101', '2010-11', ?)",
+     nullptr},
+    {"DistrictPhase", "VELKA_DISTPHASE", "Phase",
+     "Insert Into VELKA_DISTPHASE (Phase) Values (?)",
+     "Create Table VELKA_DISTPHASE (Phase Numeric(1), description Varchar(50), "
+     "Primary Key (Phase))"},
+};
+
+class NullKeyPart : public testdb::EngineCaseTest<KeyPart> {};
+
+TEST_P(NullKeyPart, IsRefusedWithTheColumnsNameAlsoAfterAnUpgrade) {
+  if (engine() == testdb::DbEngine::ODBC) GTEST_SKIP() << "VELKA is not reached through ODBC";
+  const KeyPart& c = param();
+  Transaction& t = session();
+  for (const bool earlier : {false, true}) {
+    if (earlier && !c.earlier) continue;
+    SCOPED_TRACE(earlier ? "upgraded" : "made by this version");
+    if (earlier) {
+      ASSERT_EQ(t.execute(QString("Drop Table ") + c.table), 0) << t.SQLErrText.toStdString();
+      ASSERT_EQ(t.execute(c.earlier), 0) << t.SQLErrText.toStdString();
+      ASSERT_EQ(t.execute(c.insert, {7}), 0) << t.SQLErrText.toStdString();
+      ASSERT_EQ(t.commit(), 0);
+      upgrade(t, *schema::find(c.table));
+    } else {
+      ASSERT_EQ(schema::create(t, schema::Db::Velka, {c.table}), 0) << t.SQLErrText.toStdString();
+      ASSERT_EQ(t.execute(c.insert, {7}), 0) << t.SQLErrText.toStdString();
+      ASSERT_EQ(t.commit(), 0);
+    }
+    EXPECT_NE(t.execute(c.insert, {rt::db::Value()}), 0);
+    EXPECT_TRUE(t.SQLErrText.contains(c.key, Qt::CaseInsensitive)) << t.SQLErrText.toStdString();
+    t.rollback();
+    EXPECT_EQ(column(t, QString("Select Count(*) || '/' || Max(%1) From %2").arg(c.key, c.table)),
+              QStringList{"1/7"});
+  }
+}
+
+VELKA_CASES_ON_EVERY_ENGINE(NullKeyPart, kKeyParts);
+
 // The cases above are every such key of the schema.
 TEST(WholeNumberKeys, AreTheCasesOfNullKey) {
   QStringList inSchema, cases;
