@@ -5,9 +5,9 @@
 // one unit of work would leave ten versions of each row behind on
 // PostgreSQL, each later update scanning them all. The rows' statement reads
 // the masters once for the second and third indicator and the teachers once
-// for the fourth and fifth. Each indicator's query is
-// opened on its own first, as its cursor was, so that a failing one is
-// reported with its own check's text.
+// for the fourth and fifth. Each indicator's query is opened on its own
+// first, as its cursor was, so that a failing one is reported with its own
+// check's text.
 #include <algorithm>
 
 #include "compile/builders/builders.h"
