@@ -1,8 +1,9 @@
 // Block aggregates (VELKA_R_STAGG): one row per block of the districts being
 // compiled, with its names, clusters, villages and school counts
 // (f_ts_state_aggr), its schools, pupils, teachers and sections by stage
-// (f_ts_bed) and its enrolment by management (f_ts_enrbymgt). The two later
-// builders only update the rows the first one inserted.
+// (f_ts_bed) and its enrolment by management (f_ts_enrbymgt). The first
+// writes its rows whole in one statement; the two later builders only update
+// the rows it inserted.
 //
 // A district being compiled loses all its block rows of the year, and every
 // block of it that has key rows of the year is inserted again, so no block
@@ -22,55 +23,47 @@ namespace {
 // in a district being compiled, with its district's name from the district
 // table (as the base rows have it): the key rows of one block may spell it
 // in more than one way. Only a district the table does not list takes the
-// name of its key rows.
+// name of its key rows. Each block's key rows also give its schools by area
+// and management.
 QString blocksOfDistricts() {
-  return "SELECT k.BlkCd, Coalesce(Min(d.DistName), Min(k.DistName)) AS DistName FROM VELKA_KEYVAR k "
+  return "SELECT k.BlkCd, Coalesce(Min(d.DistName), Min(k.DistName)) AS DistName, "
+         "Sum(CASE WHEN k.RurUrb = 1 THEN 1 ELSE 0 END) AS rur, "
+         "Sum(CASE WHEN k.SchMgt IN (1, 2, 3, 6) THEN 1 ELSE 0 END) AS govt, "
+         "Sum(CASE WHEN k.SchMgt IN (4, 5) THEN 1 ELSE 0 END) AS pvt, "
+         "Sum(CASE WHEN Coalesce(k.SchMgt, 9) = 9 THEN 1 ELSE 0 END) AS nrm, "
+         "Sum(CASE WHEN k.RurUrb = 2 THEN 1 ELSE 0 END) AS urb, "
+         "Sum(CASE WHEN Coalesce(k.RurUrb, 9) = 9 THEN 1 ELSE 0 END) AS nrr FROM VELKA_KEYVAR k "
          "LEFT JOIN VELKA_DISTRICT d ON d.DistCd = Substr(k.BlkCd, 1, 4) WHERE k.Ac_Year = :year AND "
          "k.BlkCd IS NOT NULL AND Substr(k.BlkCd, 1, 4) IN (" +
          districtsCompiled() + ") GROUP BY k.BlkCd";
 }
 const QString kRowsOfDistricts = "w.Ac_Year = :year AND Substr(w.BLKCD, 1, 4) IN (";
 
+// The block rows with their names, villages and school counts: schools by
+// area and management (key table), residential, shift and pre-primary
+// (school master), and clusters of the block. The later builders' counts
+// are written as zeros.
 QString insertBlocks() {
-  QStringList zeros{"rurschool", "urbschool", "resischool", "shftschool", "govtschool",
-                    "pvtschool", "pr_schools", "upr_schools", "pr_students", "upr_students",
-                    "pr_teachers", "upr_teachers", "pr_sections", "upr_sections"};
+  QStringList zeros{"pr_schools", "upr_schools", "pr_students", "upr_students", "pr_teachers",
+                    "upr_teachers", "pr_sections", "upr_sections"};
   for (int m = 1; m <= 6; ++m) zeros << QString("mgt%1_enrb").arg(m) << QString("mgt%1_enrg").arg(m);
   QStringList values;
   for (int i = 0; i < zeros.size(); ++i) values << "0";
-  return "INSERT INTO VELKA_R_STAGG (BLKCD, Ac_Year, BLKNAME, distname, brc, crc, village, " +
-         zeros.join(", ") + ") SELECT b.BlkCd, :year, n.BlkName, b.DistName, 1, 0, Coalesce(v.n, 0), " +
+  return "INSERT INTO VELKA_R_STAGG (BLKCD, Ac_Year, BLKNAME, distname, brc, crc, village, rurschool, govtschool, "
+         "pvtschool, nr_mgt, urbschool, nr_rururb, resischool, shftschool, ppsch, " +
+         zeros.join(", ") +
+         ") SELECT b.BlkCd, :year, n.BlkName, b.DistName, 1, Coalesce(c.clu, 0), Coalesce(v.n, 0), b.rur, b.govt, "
+         "b.pvt, b.nrm, b.urb, b.nrr, Coalesce(m.res, 0), Coalesce(m.shf, 0), Coalesce(m.pp, 0), " +
          values.join(", ") + " FROM (" + blocksOfDistricts() +
          ") b LEFT JOIN VELKA_BLOCK n ON n.BlkCd = b.BlkCd LEFT JOIN (SELECT Cast(Substr(VilCd, 1, 6) AS TEXT) AS "
          "blk, Count(VilCd) AS n FROM VELKA_VILLAGE WHERE InitYear <= :year GROUP BY "
-         "Substr(VilCd, 1, 6)) v ON v.blk = b.BlkCd";
-}
-
-// Schools by area and management (key table), residential, shift and
-// pre-primary (school master), and clusters of the block.
-QString schoolCounts() {
-  return groupedUpdate(
-      {"VELKA_R_STAGG",
-       {{"rurschool", "g.rur"}, {"govtschool", "g.govt"}, {"pvtschool", "g.pvt"}, {"nr_mgt", "g.nrm"},
-        {"urbschool", "g.urb"}, {"nr_rururb", "g.nrr"}, {"resischool", "Coalesce(g.res, 0)"},
-        {"shftschool", "Coalesce(g.shf, 0)"}, {"ppsch", "Coalesce(g.pp, 0)"},
-        {"crc", "Coalesce(g.clu, 0)"}},
-       {{"BLKCD", "blk"}},
-       kRowsOfDistricts + districtsCompiled() + ")",
-       "SELECT k.blk, k.rur, k.govt, k.pvt, k.nrm, k.urb, k.nrr, m.res, m.shf, m.pp, c.clu FROM "
-       "(SELECT BlkCd AS blk, Sum(CASE WHEN RurUrb = 1 THEN 1 ELSE 0 END) AS rur, "
-       "Sum(CASE WHEN SchMgt IN (1, 2, 3, 6) THEN 1 ELSE 0 END) AS govt, "
-       "Sum(CASE WHEN SchMgt IN (4, 5) THEN 1 ELSE 0 END) AS pvt, "
-       "Sum(CASE WHEN Coalesce(SchMgt, 9) = 9 THEN 1 ELSE 0 END) AS nrm, "
-       "Sum(CASE WHEN RurUrb = 2 THEN 1 ELSE 0 END) AS urb, "
-       "Sum(CASE WHEN Coalesce(RurUrb, 9) = 9 THEN 1 ELSE 0 END) AS nrr "
-       "FROM VELKA_KEYVAR WHERE Ac_Year = :year GROUP BY BlkCd) k "
-       "LEFT JOIN (SELECT Cast(Substr(SchCd, 1, 6) AS TEXT) AS blk, Sum(CASE WHEN SchRes_YN = 1 THEN 1 ELSE 0 END) "
-       "AS res, Sum(CASE WHEN SchShi_YN = 1 THEN 1 ELSE 0 END) AS shf, "
-       "Sum(CASE WHEN Coalesce(PPSec_YN, 9) = 1 THEN 1 ELSE 0 END) AS pp FROM VELKA_MASTER "
-       "WHERE Ac_Year = :year GROUP BY Substr(SchCd, 1, 6)) m ON m.blk = k.blk "
-       "LEFT JOIN (SELECT Cast(Substr(CluCd, 1, 6) AS TEXT) AS blk, Count(DISTINCT CluCd) AS clu FROM VELKA_CLUSTER "
-       "WHERE InitYear <= :year GROUP BY Substr(CluCd, 1, 6)) c ON c.blk = k.blk"});
+         "Substr(VilCd, 1, 6)) v ON v.blk = b.BlkCd "
+         "LEFT JOIN (SELECT Cast(Substr(SchCd, 1, 6) AS TEXT) AS blk, Sum(CASE WHEN SchRes_YN = 1 THEN 1 ELSE 0 END) "
+         "AS res, Sum(CASE WHEN SchShi_YN = 1 THEN 1 ELSE 0 END) AS shf, "
+         "Sum(CASE WHEN Coalesce(PPSec_YN, 9) = 1 THEN 1 ELSE 0 END) AS pp FROM VELKA_MASTER "
+         "WHERE Ac_Year = :year GROUP BY Substr(SchCd, 1, 6)) m ON m.blk = b.BlkCd "
+         "LEFT JOIN (SELECT Cast(Substr(CluCd, 1, 6) AS TEXT) AS blk, Count(DISTINCT CluCd) AS clu FROM VELKA_CLUSTER "
+         "WHERE InitYear <= :year GROUP BY Substr(CluCd, 1, 6)) c ON c.blk = b.BlkCd";
 }
 
 // Primary and upper-primary classes of the cycle.
@@ -154,7 +147,6 @@ std::vector<BuilderDef> blockAggregateBuilders() {
                      districtsCompiled() + ")"),
            open(uncompiled, X),
            statement(insertBlocks(), X),
-           statement(schoolCounts(), X),
            commit(),
            statistics("VELKA_R_STAGG"),
            commit(),

@@ -3,9 +3,11 @@
 // the year, each a grouped query giving named columns. The rows are written
 // once, with every indicator joined to them: ten updates of the same rows in
 // one unit of work would leave ten versions of each row behind on
-// PostgreSQL, each later update scanning them all. Each indicator's query is
-// opened on its own first, as its cursor was, so that a failing one is
-// reported with its own check's text.
+// PostgreSQL, each later update scanning them all. The rows' statement reads
+// the masters once for the second and third indicator and the teachers once
+// for the fourth and fifth. Each indicator's query is opened on its own
+// first, as its cursor was, so that a failing one is reported with its own
+// check's text.
 #include <algorithm>
 
 #include "compile/builders/builders.h"
@@ -61,20 +63,26 @@ Part schools() {
 
 // 2: schools established less than ten years before the year's first year
 // (a later establishment year counts too).
+const QString kYoung = "m.EstdYear IS NOT NULL AND m.EstdYear <> 0 AND (:first - m.EstdYear) * 12 < 120";
 Part young() {
-  return update({{"SchL10Yr", "g.n"}},
-                "SELECT " + kKeys + ", Count(*) AS n FROM VELKA_KEYVAR k" +
-                    joined("VELKA_MASTER", "m") + kUncompiled +
-                    " AND m.EstdYear IS NOT NULL AND m.EstdYear <> 0 AND (:first - m.EstdYear) * 12 < 120" +
-                    kGroup);
+  return update({{"SchL10Yr", "g.n"}}, "SELECT " + kKeys + ", Count(*) AS n FROM VELKA_KEYVAR k" +
+                                           joined("VELKA_MASTER", "m") + kUncompiled + " AND " + kYoung + kGroup);
 }
 
 // 3: schools not inspected.
+const QString kNotInspected = "Coalesce(m.NoInspect, 0) = 0";
 Part notInspected() {
-  return update({{"SchNInspect", "g.n"}},
-                "SELECT " + kKeys + ", Count(*) AS n FROM VELKA_KEYVAR k" +
-                    joined("VELKA_MASTER", "m") + kUncompiled + " AND Coalesce(m.NoInspect, 0) = 0" +
-                    kGroup);
+  return update({{"SchNInspect", "g.n"}}, "SELECT " + kKeys + ", Count(*) AS n FROM VELKA_KEYVAR k" +
+                                              joined("VELKA_MASTER", "m") + kUncompiled + " AND " + kNotInspected +
+                                              kGroup);
+}
+
+// 2 and 3 from one reading of the masters, for the rows' statement.
+Part youngAndNotInspected() {
+  return update({{"SchL10Yr", "g.young"}, {"SchNInspect", "g.ni"}},
+                "SELECT " + kKeys + ", Sum(CASE WHEN " + kYoung + " THEN 1 ELSE 0 END) AS young, Sum(CASE WHEN " +
+                    kNotInspected + " THEN 1 ELSE 0 END) AS ni FROM VELKA_KEYVAR k" + joined("VELKA_MASTER", "m") +
+                    kUncompiled + kGroup);
 }
 
 // 4: teachers.
@@ -83,13 +91,22 @@ Part teachers() {
                                          joined("VELKA_TEACHER", "t") + kUncompiled + kGroup);
 }
 
+// The teacher rows of each school with any, with its keys.
+const QString kTeachersPerSchool = "SELECT " + kKeys + ", Count(t.SlNo) AS n FROM VELKA_KEYVAR k" +
+                                   joined("VELKA_TEACHER", "t") + kUncompiled +
+                                   " GROUP BY k.DistCd, k.SchCd, k.SchCat, k.SchMgt, k.RurUrb";
+
 // 5: schools with exactly one teacher row.
 Part singleTeacher() {
-  return update({{"Sch1Tch", "g.n"}},
-                "SELECT dist, cat, mgt, rur, Count(*) AS n FROM (SELECT " + kKeys +
-                    " FROM VELKA_KEYVAR k" + joined("VELKA_TEACHER", "t") + kUncompiled +
-                    " GROUP BY k.DistCd, k.SchCd, k.SchCat, k.SchMgt, k.RurUrb HAVING "
-                    "Count(t.SlNo) = 1) x GROUP BY dist, cat, mgt, rur");
+  return update({{"Sch1Tch", "g.n"}}, "SELECT dist, cat, mgt, rur, Count(*) AS n FROM (" + kTeachersPerSchool +
+                                          ") x WHERE n = 1 GROUP BY dist, cat, mgt, rur");
+}
+
+// 4 and 5 from one reading of the teachers, for the rows' statement.
+Part teachersAndSingle() {
+  return update({{"TotTch", "g.n"}, {"Sch1Tch", "g.single"}},
+                "SELECT dist, cat, mgt, rur, Sum(n) AS n, Sum(CASE WHEN n = 1 THEN 1 ELSE 0 END) AS single FROM (" +
+                    kTeachersPerSchool + ") x GROUP BY dist, cat, mgt, rur");
 }
 
 // 6: the district's children aged 6 to 10, on every row of the district.
@@ -215,8 +232,7 @@ std::vector<Step> steps() {
   };
   for (const Indicator& i : first) out.push_back(open(i.part.source, R, i.check));
   for (const auto& [cycle, stage] : {std::pair{F, &four}, std::pair{O, &other}}) {
-    std::vector<Part> parts;
-    for (const Indicator& i : first) parts.push_back(i.part);
+    std::vector<Part> parts{schools(), youngAndNotInspected(), teachersAndSingle(), population()};
     for (const Indicator& i : *stage) {
       out.push_back(forCycle(cycle, open(i.part.source, R, i.check)));
       parts.push_back(i.part);
