@@ -200,24 +200,20 @@ std::atomic<int> SqliteFunctions::calls{0};
 TEST_P(SchemaView, AStoredQueryRunsOnce) {
   SqliteFunctions functions;
   SqliteFunctions::calls = 0;
-  // SQLite counts the calls; on PostgreSQL a second run of a two-second
-  // sleep would take four: the bound leaves the rest for the connection.
-  runVelka("Insert Into VELKA_DBINFO Values (20, 'Once', ?)",
-           {velkaOnPostgres() ? "Select pg_sleep(2) As slept" : "Select velka_calls() As calls"});
-  QElapsedTimer clock;
-  clock.start();
+  // velka_calls() gives the number of its calls in the session that runs
+  // it: on SQLite the test counts them, on PostgreSQL a setting of the
+  // session does (a read-only transaction may make one).
+  if (velkaOnPostgres())
+    runVelka("Create Function velka_calls() Returns integer Language sql Volatile As "
+             "'Select set_config(''velka.calls'', (Coalesce(NullIf(current_setting(''velka.calls'', "
+             "true), ''''), ''0'')::integer + 1)::text, false)::integer'");
+  runVelka("Insert Into VELKA_DBINFO Values (20, 'Once', ?)", {"Select velka_calls() As calls"});
   w_varqryrepo* w = openGrid(20);
-  const qint64 took = clock.elapsed();
   ASSERT_TRUE(w);
   EXPECT_TRUE(ui->boxes.empty()) << ui->texts().join(" / ").toStdString();
-  EXPECT_EQ(w->dw_1->rowCount(), 1);
-  if (velkaOnPostgres()) {
-    EXPECT_GE(took, 2000);
-    EXPECT_LT(took, 4000);
-  } else {
-    EXPECT_EQ(SqliteFunctions::calls, 1);
-    EXPECT_EQ(w->dw_1->itemText(1, 1), "1");
-  }
+  ASSERT_EQ(w->dw_1->rowCount(), 1);
+  EXPECT_EQ(w->dw_1->itemText(1, 1), "1");
+  if (!velkaOnPostgres()) EXPECT_EQ(SqliteFunctions::calls, 1);
 }
 
 TEST_P(SchemaView, TheSharedSessionsPendingWorkIsLeftAsItWas) {
