@@ -26,8 +26,12 @@ long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector
     return -1;
   }
   // Read aside: the rows shown stay whole while the retrieve runs (a window
-  // repaints them while its progress is up).
+  // repaints them while its progress is up). A column typed by its values
+  // keeps them as read until all of them are known.
+  const bool byValues = std::any_of(columns_.begin(), columns_.end(),
+                                    [](const ColumnDef& c) { return c.typedByValues; });
   std::vector<Row> read;
+  std::vector<std::vector<db::Value>> raw;
   std::vector<db::Value> cells;
   for (;;) {
     const int rc = q->next(cells);
@@ -37,17 +41,44 @@ long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector
       setRows({});
       return -1;
     }
-    Row row(cells.size());
-    for (size_t c = 0; c < cells.size(); ++c) row[c] = Datum::fromDb(cells[c], columns_[c].type);
-    read.push_back(std::move(row));
-    if (!goOn(progress, static_cast<long>(read.size()), 0)) {
+    if (byValues) {
+      raw.push_back(cells);
+    } else {
+      Row row(cells.size());
+      for (size_t c = 0; c < cells.size(); ++c) row[c] = Datum::fromDb(cells[c], columns_[c].type);
+      read.push_back(std::move(row));
+    }
+    const long n = static_cast<long>(byValues ? raw.size() : read.size());
+    if (!goOn(progress, n, 0)) {
       tran.record(db::Result::failure("The retrieve was cancelled.", sql.toStdString()));
       return -1;
+    }
+  }
+  if (byValues) {
+    for (size_t c = 0; c < columns_.size(); ++c)
+      if (columns_[c].typedByValues) columns_[c].type = typeOfValues(raw, c);
+    read.reserve(raw.size());
+    for (const std::vector<db::Value>& values : raw) {
+      Row row(values.size());
+      for (size_t c = 0; c < values.size(); ++c) row[c] = Datum::fromDb(values[c], columns_[c].type);
+      read.push_back(std::move(row));
     }
   }
   tran.record(db::Result{});
   setRows(std::move(read));
   return static_cast<long>(all_.size());
+}
+
+ColumnType Rows::typeOfValues(const std::vector<std::vector<db::Value>>& rows, size_t column) {
+  bool whole = true, any = false;
+  for (const std::vector<db::Value>& row : rows) {
+    const db::Value& v = row[column];
+    if (v.isNull()) continue;
+    any = true;
+    if (v.kind() == db::Value::Kind::Real) whole = false;
+    else if (v.kind() != db::Value::Kind::Int) return ColumnType::Text;
+  }
+  return !any ? ColumnType::Text : whole ? ColumnType::Integer : ColumnType::Number;
 }
 
 void Rows::setRows(std::vector<Row> rows) {

@@ -76,6 +76,9 @@ class Rows {
   bool order(const std::vector<SortKey>& keys, std::vector<int>& view, Progress* progress,
              long base, long total) const;
 
+  // The type of a column typed by its values (ColumnDef::typedByValues).
+  static ColumnType typeOfValues(const std::vector<std::vector<db::Value>>& rows, size_t column);
+
   std::vector<ColumnDef> columns_;
   std::vector<Row> all_;
   std::vector<int> view_;

@@ -216,6 +216,37 @@ TEST_P(SchemaView, AStoredQueryRunsOnce) {
   if (!velkaOnPostgres()) EXPECT_EQ(SqliteFunctions::calls, 1);
 }
 
+TEST_P(SchemaView, AColumnHasTheTypeOfItsValuesOnEveryEngine) {
+  // Expressions: SQLite declares no type for them, PostgreSQL does.
+  runVelka("Insert Into VELKA_DBINFO Values (23, 'Typed', ?)",
+           {"Select Count(*) As districts, Substr(Min(DistCd), 1, 2) As state, "
+            "Count(*) * 2.5 As weighted, Max(DistName) As last From VELKA_DISTLIST"});
+  w_varqryrepo* w = openGrid(23);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(ui->boxes.empty()) << ui->texts().join(" / ").toStdString();
+  ASSERT_EQ(w->dw_1->rowCount(), 1);
+  using rt::report::ColumnType;
+  const std::vector<rt::report::ColumnDef>& columns = w->dw_1->definition().columns;
+  ASSERT_EQ(columns.size(), 4u);
+  // A code of digits stays text; a count is a whole number, and sorts and
+  // saves as one.
+  EXPECT_EQ(columns[0].type, ColumnType::Integer);
+  EXPECT_EQ(columns[1].type, ColumnType::Text);
+  EXPECT_EQ(columns[2].type, ColumnType::Number);
+  EXPECT_EQ(columns[3].type, ColumnType::Text);
+  const QString districts = readVelka("Select Count(*) From VELKA_DISTLIST");
+  EXPECT_EQ(w->dw_1->itemText(1, 1), districts);
+  EXPECT_EQ(w->dw_1->item(1, 1).kind(), rt::report::Datum::Kind::Number);
+  EXPECT_EQ(w->dw_1->itemText(1, 2), "21");
+  EXPECT_EQ(w->dw_1->item(1, 2).kind(), rt::report::Datum::Kind::Text);
+  EXPECT_DOUBLE_EQ(w->dw_1->item(1, 3).toNumber(), districts.toDouble() * 2.5);
+  for (const rt::report::Item& i : w->dw_1->definition().detail.items)
+    if (i.kind == rt::report::Item::Kind::Column)
+      EXPECT_EQ(i.align, i.text == "districts" || i.text == "weighted" ? rt::report::Align::Right
+                                                                      : rt::report::Align::Left)
+          << i.text.toStdString();
+}
+
 TEST_P(SchemaView, TheSharedSessionsPendingWorkIsLeftAsItWas) {
   rt::db::Transaction& shared = *g().tran_orcl;
   ASSERT_EQ(shared.execute("Update VELKA_DISTPHASE Set description = ? Where Phase = 2", {"pending"}), 0)
