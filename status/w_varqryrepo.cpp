@@ -131,6 +131,9 @@ void w_varqryrepo::ue_view_report() {
     c.name = QString::fromStdString(d.name).toLower();
     if (d.kind == rt::db::Value::Kind::Int) c.type = rt::report::ColumnType::Integer;
     if (d.kind == rt::db::Value::Kind::Real) c.type = rt::report::ColumnType::Number;
+    // An expression of an engine that cannot type it beforehand is typed by
+    // the values it gives, as the same column is on an engine that can.
+    c.typedByValues = !d.known;
     columns.push_back(c);
   }
   rt::report::Definition grid = rt::report::tabular("dw_varqryrepo", columns);

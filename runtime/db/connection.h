@@ -128,6 +128,9 @@ struct ColumnInfo {
   // Int, Real or Text; Text also where the engine cannot tell before the
   // statement runs (an SQLite expression has no declared type).
   Value::Kind kind = Value::Kind::Text;
+  // False where the engine could not tell the kind (the Text above is then
+  // only a stand-in until values are read).
+  bool known = true;
 };
 
 class Connection {

@@ -39,6 +39,10 @@ struct ColumnDef {
   QString format;            // display format (format.h); empty: plain
   std::vector<Code> codes;   // a value found here shows its display text
   QString heading;           // column heading of exports; empty: the name
+  // The type is told by the values a retrieve reads (a query the engine
+  // cannot describe before it runs): Integer when every value is a whole
+  // number, Number when every one is a number, else Text.
+  bool typedByValues = false;
 };
 
 enum class Align { Left, Center, Right };

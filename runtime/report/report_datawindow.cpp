@@ -56,6 +56,7 @@ long ReportDataWindow::retrieve(const std::vector<db::Value>& args) {
   const std::unique_ptr<report::Progress> progress =
       report::progressFor({"Retrieve", "%1 rows retrieved"}, this);
   const long n = rows_.retrieve(*tran_, def_.sql, args, progress.get());
+  if (n >= 0) takeTypesOfValues();
   // The definition's own order, with its own progress (cancelled, the rows
   // stay in the order read).
   if (n > 0 && !def_.sort.isEmpty() && rows_.setSort(def_.sort).isEmpty()) sort();
@@ -63,6 +64,25 @@ long ReportDataWindow::retrieve(const std::vector<db::Value>& args) {
   if (n >= 0) now_ = QDateTime::currentDateTime();
   relayout();
   return n;
+}
+
+void ReportDataWindow::takeTypesOfValues() {
+  using report::Align;
+  using report::ColumnType;
+  using report::Item;
+  for (size_t c = 0; c < def_.columns.size(); ++c) {
+    report::ColumnDef& column = def_.columns[c];
+    const ColumnType read = rows_.columns()[c].type;
+    if (!column.typedByValues || column.type == read) continue;
+    column.type = read;
+    // Numbers stand right, as a column declared numeric does.
+    const Align a = read == ColumnType::Text ? Align::Left : Align::Right;
+    for (report::Band* b : {&def_.header, &def_.detail})
+      for (Item& i : b->items)
+        if ((i.kind == Item::Kind::Column && i.text == column.name) ||
+            (i.kind == Item::Kind::Text && i.name == column.name + "_t"))
+          i.align = a;
+  }
 }
 
 report::Datum ReportDataWindow::item(long row, int column) const {

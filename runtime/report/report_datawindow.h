@@ -113,6 +113,9 @@ class ReportDataWindow : public QAbstractScrollArea {
 
  private:
   void relayout();
+  // A column typed by its values (ColumnDef::typedByValues) takes the type
+  // the last retrieve found, and its heading and values their alignment.
+  void takeTypesOfValues();
   // What a report file of `name` with `columns` is shown with.
   static report::Definition fileDefinition(const QString& name,
                                            const std::vector<report::ColumnDef>& columns);

@@ -43,8 +43,12 @@ long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector
     return -1;
   }
   // Read aside: the rows shown stay whole while the retrieve runs (a window
-  // repaints them while its progress is up).
+  // repaints them while its progress is up). A column typed by its values
+  // keeps them as read until all of them are known.
+  const bool byValues = std::any_of(columns_.begin(), columns_.end(),
+                                    [](const ColumnDef& c) { return c.typedByValues; });
   std::vector<Row> read;
+  std::vector<std::vector<db::Value>> raw;
   std::vector<db::Value> cells;
   auto cancelled = [&] {
     tran.record(db::Result::failure("The retrieve was cancelled.", sql.toStdString()));
@@ -58,21 +62,59 @@ long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector
       setRows({});
       return -1;
     }
-    Row row(cells.size());
-    for (size_t c = 0; c < cells.size(); ++c) row[c] = Datum::fromDb(cells[c], columns_[c].type);
-    read.push_back(std::move(row));
-    if (!goOn(progress, static_cast<long>(read.size()), 0)) return cancelled();
+    if (byValues) {
+      raw.push_back(cells);
+    } else {
+      Row row(cells.size());
+      for (size_t c = 0; c < cells.size(); ++c) row[c] = Datum::fromDb(cells[c], columns_[c].type);
+      read.push_back(std::move(row));
+    }
+    if (!goOn(progress, static_cast<long>(byValues ? raw.size() : read.size()), 0))
+      return cancelled();
+  }
+  // The types the values gave hold with the rows they were read from: a
+  // cancel leaves the columns as the rows shown need them.
+  std::vector<ColumnType> types;
+  for (const ColumnDef& c : columns_) types.push_back(c.type);
+  if (byValues) {
+    for (size_t c = 0; c < columns_.size(); ++c)
+      if (columns_[c].typedByValues) types[c] = typeOfValues(raw, c);
+    read.reserve(raw.size());
+    for (const std::vector<db::Value>& values : raw) {
+      Row row(values.size());
+      for (size_t c = 0; c < values.size(); ++c) row[c] = Datum::fromDb(values[c], types[c]);
+      read.push_back(std::move(row));
+    }
+  }
+  std::vector<ColumnType> before;
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    before.push_back(columns_[c].type);
+    columns_[c].type = types[c];
   }
   // Arranged aside too, so that a cancel meanwhile leaves the rows shown.
   std::vector<int> view;
   Arranging arranging(progress, static_cast<long>(read.size()));
   Progress* p = progress ? &arranging : nullptr;
-  if (!select(read, filterApplied_, view, p, 0, 0) || !order(read, sortApplied_, view, p, 0, 0))
+  if (!select(read, filterApplied_, view, p, 0, 0) || !order(read, sortApplied_, view, p, 0, 0)) {
+    for (size_t c = 0; c < columns_.size(); ++c) columns_[c].type = before[c];
     return cancelled();
+  }
   tran.record(db::Result{});
   all_ = std::move(read);
   view_ = std::move(view);
   return static_cast<long>(all_.size());
+}
+
+ColumnType Rows::typeOfValues(const std::vector<std::vector<db::Value>>& rows, size_t column) {
+  bool whole = true, any = false;
+  for (const std::vector<db::Value>& row : rows) {
+    const db::Value& v = row[column];
+    if (v.isNull()) continue;
+    any = true;
+    if (v.kind() == db::Value::Kind::Real) whole = false;
+    else if (v.kind() != db::Value::Kind::Int) return ColumnType::Text;
+  }
+  return !any ? ColumnType::Text : whole ? ColumnType::Integer : ColumnType::Number;
 }
 
 void Rows::setRows(std::vector<Row> rows) {

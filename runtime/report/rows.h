@@ -80,6 +80,9 @@ class Rows {
   static bool order(const std::vector<Row>& rows, const std::vector<SortKey>& keys,
                     std::vector<int>& view, Progress* progress, long base, long total);
 
+  // The type of a column typed by its values (ColumnDef::typedByValues).
+  static ColumnType typeOfValues(const std::vector<std::vector<db::Value>>& rows, size_t column);
+
   std::vector<ColumnDef> columns_;
   std::vector<Row> all_;
   std::vector<int> view_;

@@ -119,6 +119,8 @@ const std::vector<Scenario> kScenarios = {
        EXPECT_EQ(cols[1].kind, Value::Kind::Text);
        // An SQLite expression has no declared type.
        EXPECT_EQ(cols[2].kind, f.eng() == DbEngine::PostgreSQL ? Value::Kind::Real : Value::Kind::Text);
+       EXPECT_TRUE(cols[0].known);
+       EXPECT_EQ(cols[2].known, f.eng() != DbEngine::SQLite);
        if (f.eng() == DbEngine::PostgreSQL) {
          ASSERT_EQ(f.t().describe("SELECT purge() AS gone", cols), 0) << f.err(f.t());
          ASSERT_EQ(cols.size(), 1u);

@@ -99,5 +99,56 @@ TEST_P(ReportRetrieve, CancelledWhileTheFilterAndSortInForceApplyKeepsTheRowsSho
 
 VELKA_ON_EVERY_ENGINE(ReportRetrieve);
 
+// A column the engine could not type before the query ran: the values read
+// give its type, and none of them is lost.
+struct ByValues {
+  const char* name;
+  const char* expression;  // over schools of district 01, by year
+  ColumnType type;
+  QStringList texts;
+  bool sqliteOnly = false;  // values of two kinds in one column
+};
+void PrintTo(const ByValues& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<ByValues> kByValues = {
+    {"WholeNumbers", "schools", ColumnType::Integer, {"1200", "30", "5"}},
+    {"AFractionAmongThem", "CASE WHEN year = '2008-09' THEN 2.5 ELSE schools END", ColumnType::Number,
+     {"1200", "2.5", "5"}},
+    {"DigitsAsText", "dist", ColumnType::Text, {"01", "01", "01"}},
+    {"OnlyNulls", "NULL", ColumnType::Text, {"", "", ""}},
+    {"TextAfterANumber", "CASE WHEN year = '2008-09' THEN 'none' ELSE schools END", ColumnType::Text,
+     {"1200", "none", "5"}, true},
+};
+
+class ReportByValues : public testdb::EngineCaseTest<ByValues> {};
+
+TEST_P(ReportByValues, TakesTheTypeOfTheValuesRead) {
+  const ByValues& c = param();
+  if (c.sqliteOnly && engine() != testdb::DbEngine::SQLite) GTEST_SKIP() << "one kind a column elsewhere";
+  db::Transaction& t = session();
+  ASSERT_EQ(t.execute("CREATE TABLE schools (dist Varchar(2), year Varchar(7), schools Integer)"), 0)
+      << t.SQLErrText.toStdString();
+  for (const Row& r : schoolsRows())
+    ASSERT_EQ(t.execute("INSERT INTO schools VALUES (?, ?, ?)", {r[0].toDb(), r[1].toDb(), r[2].toDb()}), 0)
+        << t.SQLErrText.toStdString();
+  ASSERT_EQ(t.commit(), 0);
+  ColumnDef v;
+  v.name = "v";
+  v.typedByValues = true;
+  Definition d = tabular("dw_test_byvalues", {v});
+  d.sql = QString("SELECT %1 AS v FROM schools WHERE dist = '01' ORDER BY year").arg(c.expression);
+  registerDefinition(d);
+  ReportDataWindow dw(nullptr, "dw_1", {});
+  ASSERT_EQ(dw.setDataObject("dw_test_byvalues"), 1);
+  dw.setTransObject(&t);
+  ASSERT_EQ(dw.retrieve(), 3) << t.SQLErrText.toStdString();
+  EXPECT_EQ(dw.definition().columns[0].type, c.type);
+  QStringList texts;
+  for (int r = 1; r <= 3; ++r) texts << dw.itemText(r, 1);
+  EXPECT_EQ(texts, c.texts);
+}
+
+VELKA_CASES_ON_EVERY_ENGINE(ReportByValues, kByValues);
+
 }  // namespace
 }  // namespace rt::report::test

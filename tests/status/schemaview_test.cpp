@@ -200,24 +200,51 @@ std::atomic<int> SqliteFunctions::calls{0};
 TEST_P(SchemaView, AStoredQueryRunsOnce) {
   SqliteFunctions functions;
   SqliteFunctions::calls = 0;
-  // SQLite counts the calls; on PostgreSQL a second run of a two-second
-  // sleep would take four: the bound leaves the rest for the connection.
-  runVelka("Insert Into VELKA_DBINFO Values (20, 'Once', ?)",
-           {velkaOnPostgres() ? "Select pg_sleep(2) As slept" : "Select velka_calls() As calls"});
-  QElapsedTimer clock;
-  clock.start();
+  // velka_calls() gives the number of its calls in the session that runs
+  // it: on SQLite the test counts them, on PostgreSQL a setting of the
+  // session does (a read-only transaction may make one).
+  if (velkaOnPostgres())
+    runVelka("Create Function velka_calls() Returns integer Language sql Volatile As "
+             "'Select set_config(''velka.calls'', (Coalesce(NullIf(current_setting(''velka.calls'', "
+             "true), ''''), ''0'')::integer + 1)::text, false)::integer'");
+  runVelka("Insert Into VELKA_DBINFO Values (20, 'Once', ?)", {"Select velka_calls() As calls"});
   w_varqryrepo* w = openGrid(20);
-  const qint64 took = clock.elapsed();
   ASSERT_TRUE(w);
   EXPECT_TRUE(ui->boxes.empty()) << ui->texts().join(" / ").toStdString();
-  EXPECT_EQ(w->dw_1->rowCount(), 1);
-  if (velkaOnPostgres()) {
-    EXPECT_GE(took, 2000);
-    EXPECT_LT(took, 4000);
-  } else {
-    EXPECT_EQ(SqliteFunctions::calls, 1);
-    EXPECT_EQ(w->dw_1->itemText(1, 1), "1");
-  }
+  ASSERT_EQ(w->dw_1->rowCount(), 1);
+  EXPECT_EQ(w->dw_1->itemText(1, 1), "1");
+  if (!velkaOnPostgres()) EXPECT_EQ(SqliteFunctions::calls, 1);
+}
+
+TEST_P(SchemaView, AColumnHasTheTypeOfItsValuesOnEveryEngine) {
+  // Expressions: SQLite declares no type for them, PostgreSQL does.
+  runVelka("Insert Into VELKA_DBINFO Values (23, 'Typed', ?)",
+           {"Select Count(*) As districts, Substr(Min(DistCd), 1, 2) As state, "
+            "Count(*) * 2.5 As weighted, Max(DistName) As last From VELKA_DISTLIST"});
+  w_varqryrepo* w = openGrid(23);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(ui->boxes.empty()) << ui->texts().join(" / ").toStdString();
+  ASSERT_EQ(w->dw_1->rowCount(), 1);
+  using rt::report::ColumnType;
+  const std::vector<rt::report::ColumnDef>& columns = w->dw_1->definition().columns;
+  ASSERT_EQ(columns.size(), 4u);
+  // A code of digits stays text; a count is a whole number, and sorts and
+  // saves as one.
+  EXPECT_EQ(columns[0].type, ColumnType::Integer);
+  EXPECT_EQ(columns[1].type, ColumnType::Text);
+  EXPECT_EQ(columns[2].type, ColumnType::Number);
+  EXPECT_EQ(columns[3].type, ColumnType::Text);
+  const QString districts = readVelka("Select Count(*) From VELKA_DISTLIST");
+  EXPECT_EQ(w->dw_1->itemText(1, 1), districts);
+  EXPECT_EQ(w->dw_1->item(1, 1).kind(), rt::report::Datum::Kind::Number);
+  EXPECT_EQ(w->dw_1->itemText(1, 2), "21");
+  EXPECT_EQ(w->dw_1->item(1, 2).kind(), rt::report::Datum::Kind::Text);
+  EXPECT_DOUBLE_EQ(w->dw_1->item(1, 3).toNumber(), districts.toDouble() * 2.5);
+  for (const rt::report::Item& i : w->dw_1->definition().detail.items)
+    if (i.kind == rt::report::Item::Kind::Column)
+      EXPECT_EQ(i.align, i.text == "districts" || i.text == "weighted" ? rt::report::Align::Right
+                                                                      : rt::report::Align::Left)
+          << i.text.toStdString();
 }
 
 TEST_P(SchemaView, TheSharedSessionsPendingWorkIsLeftAsItWas) {

@@ -209,6 +209,8 @@ Result SqliteConnection::describe(std::string_view sql, std::vector<ColumnInfo>&
     std::string type;
     if (const char* t = sqlite3_column_decltype(st, i))
       for (const char* p = t; *p; ++p) type += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    else
+      c.known = false;
     if (has(type, "INT")) c.kind = Value::Kind::Int;
     else if (type.empty() || has(type, "CHAR") || has(type, "CLOB") || has(type, "TEXT") || has(type, "BLOB"))
       c.kind = Value::Kind::Text;

@@ -64,7 +64,7 @@ class SqliteConnection final : public Connection {
   Result addChecks(std::string_view table, const std::vector<Check>& checks) override;
   // The column names of the prepared statement; the declared type of a
   // table's column gives its kind (by SQLite's affinity rules), an
-  // expression's is Text.
+  // expression's is Text, not known (ColumnInfo::known).
   Result describe(std::string_view sql, std::vector<ColumnInfo>& columns) override;
   // A progress handler calls `waiting` between the engine's steps.
   void setWaiting(std::function<void()> waiting) override;
