@@ -283,6 +283,7 @@ TEST_P(MasterItems, DeletesAnUnusedCodeAfterOneQuestion) {
   EXPECT_EQ(listVelka("Select Item_Name From VELKA_SCHCAT Order By SchCat_Id"),
             (QStringList{"Primary only", "Not given"}));
   EXPECT_EQ(rowsOf(*w->dw_initial), (QStringList{"1:Primary only:0", "9:Not given:0", "3:-:-"}));
+  EXPECT_EQ(w->st_reccnt->text(), "Total : 2");
   // Nothing is left pending: the new row alone waits in the list.
   EXPECT_EQ(w->dw_initial->deletedCount(), 0);
 }
@@ -365,6 +366,7 @@ TEST_P(MasterDetach, DetachesTheYearsSchoolsThenDeletes) {
   EXPECT_EQ(listVelka(QString("Select Item_Name From ") + masterList(c.itemCode)->velka.table),
             QStringList{"Eight"});
   EXPECT_EQ(w->dw_initial->getItem(1, 1), Value(c.code + 1));
+  EXPECT_EQ(w->st_reccnt->text(), "Total : 1");
 }
 
 TEST_P(MasterDetach, WithoutAWorkingYearTheOperatorChoosesIt) {
