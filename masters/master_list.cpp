@@ -557,7 +557,7 @@ void MasterListWindow::ue_del() {
   }
   if (wf_del_item(code, year) != 0) return finish();
   dropRow(row);
-  // The code is gone from the database too.
+  // The code is gone from the database: the total follows, as after a save.
   st_reccnt->setText(velka::totalText(*dw_initial));
   dw_initial->scrollToRow(dw_initial->rowCount());
   finish();

@@ -110,7 +110,7 @@ std::vector<ColumnDef> incompleteColumns() {
 
 std::vector<Layout> layouts() {
   const std::vector<Heading> incompleteHeadings = {
-      {"District name", 260}, {"Block name", 250}, {"School code", 120}, {"School name", 439}};
+      {"District name", 260}, {"Block name", 300}, {"School code", 120}, {"School name", 389}};
   const std::vector<GroupRow> incompleteGroups = {
       {{"velka_keyvar_distname"}, {{"velka_keyvar_distname", 0}}},
       {{"velka_block_blkname"}, {{"velka_block_blkname", 1}}, "count(velka_keyvar_schcd)"}};
@@ -183,7 +183,7 @@ std::vector<Layout> layouts() {
        {text("schcd", "School code"), text("schname", "School name"),
         text("blkname", "Block name"), text("distname", "District name")},
        {},
-       {{"School code", 110}, {"School name", 247}, {"Block name", 185}, {"District name", 185}},
+       {{"School code", 110}, {"School name", 227}, {"Block name", 225}, {"District name", 165}},
        {},
        {{"schcd", 0}, {"schname", 1}, {"blkname", 2}, {"distname", 3}}},
       {"dw_rpt_transfer_status", "Data transfer status", "[ TRNSSTAT ]", Footer::Standard,

@@ -106,6 +106,7 @@ TEST_P(TavoMasterItems, DeletesAUsedCodeWithTheDetachOnTheSource) {
   EXPECT_EQ(read(source(), "Select Count(*) From Tavo2k_Master Where SchCat = 5 And Ac_Year = '2010-11'"),
             before2010);
   EXPECT_EQ(read(source(), "Select Count(*) From Tavo2k_SchCat Where SchCat_Id = 5"), "0");
+  EXPECT_EQ(w->st_reccnt->text(), "Total : 5");
   EXPECT_EQ(readVelka("Select Count(*) From VELKA_SCHCAT"), "1");
   // The schools of 2010-11 still carry 5: a new item never gets it.
   ASSERT_TRUE(w->menu()->click("m_add"));

@@ -366,6 +366,7 @@ TEST_P(MasterDetach, DetachesTheYearsSchoolsThenDeletes) {
   EXPECT_EQ(listVelka(QString("Select Item_Name From ") + masterList(c.itemCode)->velka.table),
             QStringList{"Eight"});
   EXPECT_EQ(w->dw_initial->getItem(1, 1), Value(c.code + 1));
+  EXPECT_EQ(w->st_reccnt->text(), "Total : 1");
 }
 
 TEST_P(MasterDetach, WithoutAWorkingYearTheOperatorChoosesIt) {

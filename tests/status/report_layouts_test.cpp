@@ -102,11 +102,11 @@ struct LayoutFitCase {
   std::map<QString, QString> values;
 };
 
-// Names as long as real ones run: district and block names, school names
-// at the full 35 characters of their column, the longest table name and
+// Names as long as real ones run: district names, block and school names
+// at the full 35 characters of their columns, the longest table name and
 // the longest remark a transfer writes.
 const QString kDistrict = "SOUTH TWENTY FOUR PARGANAS";
-const QString kBlock = "MAHESHTALA-BUDGE BUDGE II";
+const QString kBlock = "KHAIRAGARH-CHHUIKHADAN-GANDAI BLOCK";
 const QString kSchool = "GOVT. GIRLS HIGHER SECONDARY SCHOOL";
 const QString kTable = "ENTITYTABLEMASTER";
 const QString kUser = "velka_eastvale_clerk";
