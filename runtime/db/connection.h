@@ -168,6 +168,15 @@ class Connection {
     (void)file, (void)select, (void)params, (void)layout, (void)progress;
     return Result::failure("this engine copies rows one by one");
   }
+  // The same for a `select` on this session's own database, inside the open
+  // transaction, for a source session on that database that sees what is
+  // committed: where the selection would read the table it writes (whose
+  // pending writes this session sees), the copy fails as above.
+  virtual Result copyWithin(const std::string& select, const std::vector<Value>& params, const WriteLayout& layout,
+                            const std::function<void(long long)>& progress) {
+    (void)select, (void)params, (void)layout, (void)progress;
+    return Result::failure("this engine copies rows one by one");
+  }
 
   // Per-engine rewriting of a statement text sent for immediate
   // execution: the original server's type names and statement forms that

@@ -58,9 +58,7 @@ void SqliteConnection::detach() {
   if (plain((std::string("DETACH DATABASE ") + kAlias).c_str()).ok()) attached_.clear();
 }
 
-Result SqliteConnection::copyFromFile(const std::string& file, const std::string& select,
-                                      const std::vector<Value>& params, const WriteLayout& layout,
-                                      const std::function<void(long long)>& progress) {
+Result SqliteConnection::copyMayRun(const WriteLayout& layout) {
   Result r = checkWriteLayout(layout);
   if (!r.ok()) return r;
   if (!inTransaction()) return Result::failure("the copy needs an open transaction");
@@ -72,6 +70,14 @@ Result SqliteConnection::copyFromFile(const std::string& file, const std::string
       std::none_of(layout.columns.begin(), layout.columns.end(),
                    [&](const std::string& c) { return updatesExisting(layout, c); });
   if (keyOnly || !rowsMayShareAStatement(db_, layout.table)) return Result::failure("rows go one by one");
+  return {};
+}
+
+Result SqliteConnection::copyFromFile(const std::string& file, const std::string& select,
+                                      const std::vector<Value>& params, const WriteLayout& layout,
+                                      const std::function<void(long long)>& progress) {
+  Result r = copyMayRun(layout);
+  if (!r.ok()) return r;
 
   if (attached_ != file) {
     if (!attached_.empty()) return Result::failure("another source is attached");
@@ -97,7 +103,58 @@ Result SqliteConnection::copyFromFile(const std::string& file, const std::string
     sqlite3_finalize(st);
     if (clash) return Result::failure("the destination has a table of the same name as one the copy reads");
   }
+  return copyRows(select, params, layout, progress);
+}
 
+Result SqliteConnection::copyWithin(const std::string& select, const std::vector<Value>& params,
+                                    const WriteLayout& layout, const std::function<void(long long)>& progress) {
+  Result r = copyMayRun(layout);
+  if (!r.ok()) return r;
+  // A temporary table or view of this session would be read where the
+  // source's session reads the database's own one.
+  {
+    sqlite3_stmt* st = nullptr;
+    r = prepare(db_, "SELECT name FROM temp.sqlite_master WHERE type IN ('table', 'view')", &st);
+    if (!r.ok()) return r;
+    bool clash = false;
+    while (!clash && sqlite3_step(st) == SQLITE_ROW)
+      clash = containsWord(select, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (clash) return Result::failure("the session has a temporary table of the same name as one the copy reads");
+  }
+  // This session sees its own pending writes of the table, the source's
+  // session does not: a selection that reads the table (or one of its
+  // indexes), through a view too, goes one by one. The pages it would open
+  // say so, whatever names the views use.
+  std::vector<long long> own;
+  {
+    sqlite3_stmt* st = nullptr;
+    r = prepare(db_, "SELECT rootpage FROM main.sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE AND rootpage > 0",
+                &st);
+    if (!r.ok()) return r;
+    sqlite3_bind_text(st, 1, layout.table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) own.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+  }
+  {
+    sqlite3_stmt* st = nullptr;
+    r = prepare(db_, "EXPLAIN " + select, &st);
+    if (!r.ok()) return r;
+    bool readsItself = false;
+    while (!readsItself && sqlite3_step(st) == SQLITE_ROW) {
+      const std::string op = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      // OpenRead: P2 the root page, P3 the database (0 the main one).
+      readsItself = op == "OpenRead" && sqlite3_column_int(st, 4) == 0 &&
+                    std::find(own.begin(), own.end(), sqlite3_column_int64(st, 3)) != own.end();
+    }
+    sqlite3_finalize(st);
+    if (readsItself) return Result::failure("the copy reads the table it writes");
+  }
+  return copyRows(select, params, layout, progress);
+}
+
+Result SqliteConnection::copyRows(const std::string& select, const std::vector<Value>& params,
+                                  const WriteLayout& layout, const std::function<void(long long)>& progress) {
   Progress counted;
   counted.tell = &progress;
   sqlite3_create_function_v2(db_, "velka_copied", 1, SQLITE_UTF8, &counted, countRow, nullptr, nullptr, nullptr);
@@ -111,7 +168,7 @@ Result SqliteConnection::copyFromFile(const std::string& file, const std::string
                     nameList(layout.columns) + ") SELECT " + names + " FROM velka_rows WHERE velka_copied(velka_1)";
   if (layout.mode == WriteMode::Upsert) sql += " " + conflictClause(layout);
 
-  r = plain("SAVEPOINT velka_copy");
+  Result r = plain("SAVEPOINT velka_copy");
   if (!r.ok()) return r;
   sqlite3_progress_handler(db_, 10000, tellProgress, &counted);
   Result copied = execute(sql, params);
