@@ -116,6 +116,9 @@ int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
   refusals_.clear();
   table_.clear();
   copiedWhole_ = false;
+  tally_ = {};
+  tally_.column = tallyColumn_;
+  tallyColumn_ = -1;
   lastShown_ = 0;
   args_ = args;
   joined_ = pending_;
@@ -124,6 +127,7 @@ int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
   const int rc = run(src, dst, errors, args);
   if (rc != kPipeOk) {
     written_ = 0;  // rolled back: nothing of this start stays
+    tally_.adjacent = false;
     // Nor of the start it was one unit with, however early this one failed.
     if (joined_ && dst.isConnected()) dst.rollback();
   } else {
@@ -235,9 +239,10 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
         read_ = written_ = rows;
         show(errors, false);
       };
+      db::DistinctTally* tally = tally_.column >= 0 ? &tally_ : nullptr;
       const Result whole =
-          within ? dst.connection()->copyWithin(def->source.toStdString(), sourceArgs, layout, progress)
-                 : dst.connection()->copyFromFile(from, def->source.toStdString(), sourceArgs, layout, progress);
+          within ? dst.connection()->copyWithin(def->source.toStdString(), sourceArgs, layout, progress, tally)
+                 : dst.connection()->copyFromFile(from, def->source.toStdString(), sourceArgs, layout, progress, tally);
       read_ = written_ = 0;
       if (whole.ok()) {
         read_ = written_ = whole.rows;
@@ -299,6 +304,10 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     writer->addRows(std::span<const std::vector<Value>>(run.data(), n), results);
     for (std::size_t i = 0; i < n; ++i) {
       ++read_;
+      if (tally_.column >= 0) {
+        if (static_cast<std::size_t>(tally_.column) < run[i].size()) tally_.add(run[i][tally_.column]);
+        else tally_.addOther();
+      }
       if (!results[i].ok() && !refused(run[i], results[i])) break;
       if ((read_ & 1023) == 0) {
         written_ = writer->written();

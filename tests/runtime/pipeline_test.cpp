@@ -269,7 +269,11 @@ const std::vector<PipeCase> kCases = {
        auto other = f.otherSession();
        for (Transaction* from : {&f.dst(), other.get()}) {
          SCOPED_TRACE(from == other.get() ? "another session" : "its own session");
+         f.pipe.countDistinct(1);
          ASSERT_EQ(f.startFrom(*from, "p_unit_name"), 1) << f.pipe.lastError().toStdString();
+         // Only the rows it wrote: not the other year's row it read past.
+         EXPECT_TRUE(f.pipe.distinct().adjacent);
+         EXPECT_EQ(f.pipe.distinct().count, 1);
          EXPECT_EQ(f.names(),
                    "2301001 2010-11 UNIT 1, 2301002 2010-11 UNIT 2, 2301003 2010-11 UNIT 3, 2301004 2010-11 UNIT 4, "
                    "2301005 2010-11 UNIT 5, 2301009 2009-10 KEPT, 2302001 2010-11 OTHER DISTRICT");
@@ -309,6 +313,38 @@ const std::vector<PipeCase> kCases = {
        ASSERT_EQ(f.startFrom(*other, "p_unit_renamed"), 1) << f.pipe.lastError().toStdString();
        EXPECT_EQ(f.joined("Select Name From Velka_Unit Where Yr = '2010-11' Order By UnitCd"), "R OTHER DISTRICT");
        EXPECT_FALSE(f.pipe.copiedWhole());
+     }},
+    {"CountsTheDistinctValuesOfAColumnAsTheRowsPassWhileTheyComeInOrder",
+     [](PipelineTest& f) {
+       f.source("Insert Into Tavo_Unit Values ('006', Null, '2010-11')");
+       struct {
+         const char* name;
+         int column;
+         long long count;
+       } const counts[] = {{"codes", 0, 6}, {"years", 1, 1}, {"names, the NULL not counted", 2, 5}};
+       for (const auto& c : counts) {
+         SCOPED_TRACE(c.name);
+         f.pipe.countDistinct(c.column);
+         ASSERT_EQ(f.start("p_unit"), 1) << f.pipe.lastError().toStdString();
+         EXPECT_TRUE(f.pipe.distinct().adjacent);
+         EXPECT_EQ(f.pipe.distinct().count, c.count);
+       }
+       // The request holds for one start.
+       ASSERT_EQ(f.start("p_unit"), 1);
+       EXPECT_EQ(f.pipe.distinct().column, -1);
+       // A code below the last one seen: the count cannot be told.
+       PipelineDef d = *rt::findPipeline("p_unit");
+       d.name = "p_unit_falling";
+       d.source += " Order By 1 Desc";
+       rt::registerPipeline(d);
+       f.pipe.countDistinct(0);
+       ASSERT_EQ(f.start("p_unit_falling"), 1) << f.pipe.lastError().toStdString();
+       EXPECT_FALSE(f.pipe.distinct().adjacent);
+       // Nor of a start that failed.
+       f.source("Insert Into Tavo_Unit Values ('006', 'UNIT 6 AGAIN', '2010-11')");
+       f.pipe.countDistinct(1);
+       EXPECT_EQ(f.start("p_unit"), rt::kPipeDestinationError);
+       EXPECT_FALSE(f.pipe.distinct().adjacent);
      }},
     {"EveryStartIsCountedAfterItsWork",
      [](PipelineTest& f) {

@@ -41,6 +41,21 @@ void countRow(sqlite3_context* ctx, int, sqlite3_value**) {
   sqlite3_result_int(ctx, 1);
 }
 
+// velka_tallied(x) is x, told to the tally on the way. It stands in the
+// select list, so it sees exactly the rows written, in their order.
+void tallyValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* tally = static_cast<DistinctTally*>(sqlite3_user_data(ctx));
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: tally->addNull(); break;
+    case SQLITE_TEXT:
+      tally->addText({reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                      static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))});
+      break;
+    default: tally->addOther();
+  }
+  sqlite3_result_value(ctx, argv[0]);
+}
+
 int tellProgress(void* p) {
   auto* progress = static_cast<Progress*>(p);
   const auto now = std::chrono::steady_clock::now();
@@ -75,7 +90,7 @@ Result SqliteConnection::copyMayRun(const WriteLayout& layout) {
 
 Result SqliteConnection::copyFromFile(const std::string& file, const std::string& select,
                                       const std::vector<Value>& params, const WriteLayout& layout,
-                                      const std::function<void(long long)>& progress) {
+                                      const std::function<void(long long)>& progress, DistinctTally* tally) {
   Result r = copyMayRun(layout);
   if (!r.ok()) return r;
 
@@ -103,11 +118,12 @@ Result SqliteConnection::copyFromFile(const std::string& file, const std::string
     sqlite3_finalize(st);
     if (clash) return Result::failure("the destination has a table of the same name as one the copy reads");
   }
-  return copyRows(select, params, layout, progress);
+  return copyRows(select, params, layout, progress, tally);
 }
 
 Result SqliteConnection::copyWithin(const std::string& select, const std::vector<Value>& params,
-                                    const WriteLayout& layout, const std::function<void(long long)>& progress) {
+                                    const WriteLayout& layout, const std::function<void(long long)>& progress,
+                                    DistinctTally* tally) {
   Result r = copyMayRun(layout);
   if (!r.ok()) return r;
   // A temporary table or view of this session would be read where the
@@ -150,22 +166,31 @@ Result SqliteConnection::copyWithin(const std::string& select, const std::vector
     sqlite3_finalize(st);
     if (readsItself) return Result::failure("the copy reads the table it writes");
   }
-  return copyRows(select, params, layout, progress);
+  return copyRows(select, params, layout, progress, tally);
 }
 
 Result SqliteConnection::copyRows(const std::string& select, const std::vector<Value>& params,
-                                  const WriteLayout& layout, const std::function<void(long long)>& progress) {
+                                  const WriteLayout& layout, const std::function<void(long long)>& progress,
+                                  DistinctTally* tally) {
   Progress counted;
   counted.tell = &progress;
+  const bool tallied = tally && tally->column >= 0 && static_cast<std::size_t>(tally->column) < layout.columns.size();
+  DistinctTally rows;  // given to `tally` only when the copy succeeds
+  rows.column = tallied ? tally->column : -1;
   sqlite3_create_function_v2(db_, "velka_copied", 1, SQLITE_UTF8, &counted, countRow, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db_, "velka_tallied", 1, SQLITE_UTF8, &rows, tallyValue, nullptr, nullptr, nullptr);
   // The selection's columns named by place, so a selection of another
   // number of columns than the table's fails here too. The WHERE names a
   // column, so it is judged for every row, not once for the statement
   // (and it parts the SELECT from an upsert's ON CONFLICT).
-  std::string names;
-  for (std::size_t i = 0; i < layout.columns.size(); ++i) names += (i ? ", velka_" : "velka_") + std::to_string(i + 1);
+  std::string names, values;
+  for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+    const std::string name = "velka_" + std::to_string(i + 1);
+    names += (i ? ", " : "") + name;
+    values += (i ? ", " : "") + (tallied && static_cast<int>(i) == tally->column ? "velka_tallied(" + name + ")" : name);
+  }
   std::string sql = "WITH velka_rows (" + names + ") AS (" + select + ") INSERT INTO main." + layout.table + " (" +
-                    nameList(layout.columns) + ") SELECT " + names + " FROM velka_rows WHERE velka_copied(velka_1)";
+                    nameList(layout.columns) + ") SELECT " + values + " FROM velka_rows WHERE velka_copied(velka_1)";
   if (layout.mode == WriteMode::Upsert) sql += " " + conflictClause(layout);
 
   Result r = plain("SAVEPOINT velka_copy");
@@ -174,6 +199,7 @@ Result SqliteConnection::copyRows(const std::string& select, const std::vector<V
   Result copied = execute(sql, params);
   sqlite3_progress_handler(db_, 0, nullptr, nullptr);
   sqlite3_create_function_v2(db_, "velka_copied", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db_, "velka_tallied", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (!copied.ok()) {
     // An error that ended the transaction (disk full, I/O) leaves no
     // savepoint to go back to; the rows one by one will say so again.
@@ -183,6 +209,7 @@ Result SqliteConnection::copyRows(const std::string& select, const std::vector<V
   }
   r = plain("RELEASE velka_copy");
   if (!r.ok()) return r;
+  if (tallied) *tally = rows;
   // The rows the statement wrote: each row inserted or, in an upsert,
   // updated counts once, as the row path counts it. (The count of
   // velka_copied() serves the progress only: a selection whose first column
