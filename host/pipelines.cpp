@@ -26,13 +26,17 @@ struct Row {
   // A condition on a column of the same name in source and destination
   // (the medium slot): the pipeline reads and replaces only those rows.
   QString only = {};
-  QString values = {};  // OwnRow: the source's values handed to `finish`
-  Finish finish = {};   // OwnRow: completes the row in VELKA
+  QString values = {};  // OwnRow, List: the source's values handed to `finish`
+  Finish finish = {};   // OwnRow: completes the row in VELKA; List: refuses the list
   QString view = {};  // the conversion view a derived table's rows come from
 };
 
 // The source's district code, the owner of every row a pipeline writes.
 constexpr const char* kDistrict = "Select DistCd From Tavo2k_District";
+
+// The last year of the older data format: the transfer fills the older-
+// format school tables of a year up to it from the district's source.
+constexpr const char* kLastOlderFormatYear = "2008-09";
 
 // The district's own row. Its name and state come from the source; its first
 // year and its education cycle are the state's. InitYear only ever moves
@@ -131,13 +135,38 @@ QList<QStringList> incentiveTerms(const char* level) {
   return out;
 }
 
+// A list that gives a code more than once is refused whole, and the state's
+// list kept as it was: which name is the code's cannot be told. `v`: how
+// many codes the source gives more than once, the smallest of them (0 for
+// none) and how often it is given.
+int refuseCodeGivenTwice(rt::db::Transaction& velka, const std::vector<rt::db::Value>& v) {
+  if (v[0].toInt() == 0) return 0;
+  const long long times = v[2].toInt();
+  return velka.record(rt::db::Result::failure(
+      "code " + v[1].toText() + " is given " +
+      (times == 2 ? std::string("twice") : std::to_string(times) + " times")));
+}
+
 // A master code list: every code of the district's list; a code the state
 // has keeps its PreDefined flag.
 Row masterList(const velka::schema::MasterList& list) {
   using velka::schema::masterListPipeline;
   const QString columns = QString(list.id) + ", Item_Name, Sub_Category, PreDefined";
-  return {masterListPipeline(list, false) + " " + masterListPipeline(list, true), list.velka,
-          columns, list.id, Scope::List, "Select " + columns + " From " + list.tavo};
+  // The codes given more than once, each with how often (a row without a
+  // code is refused by the list's key).
+  const QString repeated = QString("Select %1 As c, Count(*) As n From %2 Where %1 Is Not Null "
+                                   "Group By %1 Having Count(*) > 1")
+                               .arg(list.id, list.tavo);
+  return {masterListPipeline(list, false) + " " + masterListPipeline(list, true),
+          list.velka,
+          columns,
+          list.id,
+          Scope::List,
+          "Select " + columns + " From " + list.tavo,
+          {},
+          "Select Count(*), Coalesce(Min(c), 0), Coalesce(Max(Case When c = (Select Min(c) From (" +
+              repeated + ") f) Then n End), 0) From (" + repeated + ") d",
+          refuseCodeGivenTwice};
 }
 
 QStringList numbered(const char* pattern, int from, int to) {
@@ -395,9 +424,9 @@ const std::vector<Row>& rows() {
                  "VELKA_TXTBKTLESPORTS", "Tavo2K_TxtBkTleSports"),
 
       // The older-format tables derived from them inside VELKA. The first
-      // writer of a table replaces the district's rows of the year, but only
-      // when its view holds any: a year whose rows came from the older-format
-      // source keeps them. The classes 9 to 12 twins complete the rows.
+      // writer of a table replaces the district's rows of the year (of an
+      // older year only when its view holds any: the older-format source
+      // brought them). The classes 9 to 12 twins complete the rows.
       derived("p_v2v_velka_enrolment", "VELKA_ENROLMENT", "Velka_V_EnrBycaste_T2V1",
               Scope::DerivedDistrictYear),
       derived("p_v2v_velka_enrolment912", "VELKA_ENROLMENT", "Velka_V_EnrBycaste_T2V2",
@@ -480,11 +509,19 @@ rt::PipelineDef definition(const Row& row, const QString& name) {
       d.mode = rt::db::WriteMode::Upsert;
       break;
     case Scope::DerivedDistrictYear:
-      // The view's year when it holds rows of the district, else a text no
-      // year equals: then nothing is deleted.
+      // The year whose rows are replaced, or a text no year equals (then
+      // nothing is deleted): a year after the older format's always, so
+      // that a source without the year's rows leaves none; an older year
+      // only when the view holds rows of the district, since the older-
+      // format routine of the same transfer has written them from the
+      // district's own older-format tables.
       d.arguments = 2;
-      d.scopeValues = "Select Coalesce(Max(Ac_Year), '-') From " + row.view +
-                      " Where Ac_Year = ? And Substr(SchCd, 1, 4) Like Coalesce(?, '%')";
+      d.scopeValues = QString("Select Case When y.Ac_Year > '") + kLastOlderFormatYear +
+                      "' Or Exists (Select 1 From " + row.view +
+                      " v Where v.Ac_Year = y.Ac_Year And Substr(v.SchCd, 1, 4) Like "
+                      "Coalesce(y.DistCd, '%')) Then y.Ac_Year Else '-' End "
+                      "From (Select Cast(? As Varchar(7)) As Ac_Year, Cast(? As Varchar(4)) As "
+                      "DistCd) y";
       d.scope = "Ac_Year = ? And Ac_Year = ? And Substr(" + code + ", 1, 4) Like Coalesce(?, '%')";
       break;
     case Scope::DerivedKeyYear:
@@ -497,6 +534,8 @@ rt::PipelineDef definition(const Row& row, const QString& name) {
       // of a code it has stays as it is.
       d.mode = rt::db::WriteMode::Upsert;
       d.insertOnly = QStringList{"PreDefined"};
+      d.scopeValues = row.values;
+      d.finish = row.finish;
       break;
     case Scope::OwnRow:
       // Updated by key, so that the columns it does not carry stay.

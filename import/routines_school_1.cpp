@@ -24,9 +24,9 @@ constexpr unsigned kIncentive = kStage | velka::kGroupFailure;
 // counts within the block.
 using YearBlock = std::vector<Step>;
 
-// The medium-of-instruction chains record their status row under one name:
+// The medium-of-instruction stages record their status row under one name:
 // the first stage's failure, the last stage's success, and (so that the row
-// never says a chain arrived whole when it did not) the failure of any
+// never says the table arrived whole when it did not) the failure of any
 // stage between them.
 constexpr const char* kMedium = "VELKA_ENRMEDINSTR";
 
@@ -38,9 +38,10 @@ constexpr const char* kMedium = "VELKA_ENRMEDINSTR";
 // report the disability count, and the disability stages.
 // A classes 9 to 12 stage writes its table with the stage it completes as
 // one unit (twinOf: it starts right after that one and is recorded in its
-// own place). The medium-of-instruction chains are not paired slot by slot:
-// each chain runs through on its own, and its status row says whether it
-// arrived whole.
+// own place). The fourteen medium-of-instruction stages, seven slots of
+// classes 1 to 8 and seven of 9 to 12, are one unit too: each stage starts
+// only when the ones before it succeeded, and the first failure leaves the
+// table as it was before the run.
 const std::vector<YearBlock>& yearBlocks() {
   static const std::vector<YearBlock> blocks = {
       {{.names = PipeNames::bySource("P_velka_enrolment"),
@@ -186,7 +187,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .flags = kStage,
         .reset = Reset::None}},
 
-      {// Classes 1 to 8, a chain of seven.
+      {// Classes 1 to 8, seven medium slots.
        {.names = PipeNames::bySource("P_velka_enrmedinstr1"),
         .count = "Tavo2K_Disability",
         .progress = "Transferring enrolment by medium of instruction 1 : ",
@@ -203,7 +204,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY MEDIUM 2' data  ",
         .logLabel = "Mediuim of Instr. data 2 - ",
         .listLabel = "Medium of Instr. data 2 - ",
-        .after = 1,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming,
         .record = Record::FailureOnly},
@@ -213,7 +214,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY MEDIUM 3' data  ",
         .logLabel = "Mediuim of Instr. data 3 - ",
         .listLabel = "Medium of Instr. data 3 - ",
-        .after = 2,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming,
         .record = Record::FailureOnly},
@@ -223,7 +224,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY MEDIUM 4' data  ",
         .logLabel = "Mediuim of Instr. data 4 - ",
         .listLabel = "Medium of Instr. data 4 - ",
-        .after = 3,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming,
         .record = Record::FailureOnly},
@@ -233,7 +234,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY OTHER MEDIUM' data  ",
         .logLabel = "Mediuim of Instr. data 5 - ",
         .listLabel = "Medium of Instr. data 5 - ",
-        .after = 4,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming,
         .record = Record::FailureOnly},
@@ -243,7 +244,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY OTHER MEDIUM' data  ",
         .logLabel = "Mediuim of Instr. data 6 - ",
         .listLabel = "Medium of Instr. data 6 - ",
-        .after = 5,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming,
         .record = Record::FailureOnly},
@@ -254,11 +255,11 @@ const std::vector<YearBlock>& yearBlocks() {
         .errorLine = "Medium of instr. data - Error",
         .logLabel = "Mediuim of Instr. data 7 - ",
         .listLabel = "Medium of Instr. data 7 - ",
-        .after = 6,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming},
-       // Classes 9 to 12, a chain of seven of the newer format, with a count
-       // of its own (of the same table).
+       // Classes 9 to 12 of the seven slots, in the newer format, with a
+       // count of its own (of the same table).
        {.names = {.fmt = "P_velka_enrmedinstr1_2k6", .fmtDb = "P_velka_enrmedinstr1_2k6_db"},
         .gate = Gate::NewFormat,
         .count = "Tavo2K_Disability",
@@ -267,6 +268,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY MEDIUM 1' (9 - 12)",
         .logLabel = "Medium of Instr. 1 (9 - 12)- ",
         .listLabel = "Medium of Instr. 1 (9 - 12)- ",
+        .twinOf = 1,
         .flags = kStage | velka::kYearCount,
         .show = ShowCount::BeforeCount,
         .record = Record::FailureOnly},
@@ -277,7 +279,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY MEDIUM 2' (9 - 12) ",
         .logLabel = "Medium of Instr. 2 (9 - 12)- ",
         .listLabel = "Medium of Instr. 2 (9 - 12) - ",
-        .after = 8,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming,
         .record = Record::FailureOnly},
@@ -288,7 +290,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY MEDIUM 3' (9 - 12) ",
         .logLabel = "Medium of Instr. 3 (9 - 12)- ",
         .listLabel = "Medium of Instr. 3 (9 - 12) - ",
-        .after = 9,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming,
         .record = Record::FailureOnly},
@@ -299,7 +301,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY MEDIUM 4' (9 - 12) ",
         .logLabel = "Medium of Instr. 4 (9 - 12)- ",
         .listLabel = "Medium of Instr. 4 (9 - 12) - ",
-        .after = 10,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming,
         .record = Record::FailureOnly},
@@ -310,7 +312,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY OTHER MEDIUM 5' (9 - 12) ",
         .logLabel = "Medium of Instr. 5 (9 - 12)- ",
         .listLabel = "Medium of Instr. 5 (9 - 12) - ",
-        .after = 11,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming,
         .record = Record::FailureOnly},
@@ -321,7 +323,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .message = "Error in transferring 'ENROLMENT BY OTHER MEDIUM 6' (9 - 12) ",
         .logLabel = "Medium of Instr. 6 (9 - 12)- ",
         .listLabel = "Medium of Instr. 6 (9 - 12) - ",
-        .after = 12,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming,
         .record = Record::FailureOnly},
@@ -333,7 +335,7 @@ const std::vector<YearBlock>& yearBlocks() {
         .errorLine = "Medium of instr. 7 (9 - 12) - Error",
         .logLabel = "Medium of Instr. 7 (9 - 12)- ",
         .listLabel = "Medium of Instr. 7 (9 - 12) - ",
-        .after = 13,
+        .twinOf = 1,
         .flags = kStage,
         .reset = Reset::AfterNaming},
        // Children with disabilities.

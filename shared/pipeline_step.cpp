@@ -97,17 +97,21 @@ struct Started {
   long number = 0;    // the pipeline's number in the run
   QString written;    // st_written after the start
   StartFailure why;
-  // Succeeded, but not kept because the second writer of its table failed:
-  // that one reports the failure; this one records its status row and why.
+  long long count = 0;  // tot_rows after the start, which its lines and status row report
+  // Succeeded, but not kept because a later writer of its table failed:
+  // that one reports the failure; this one records its status row (and the
+  // unit's first step why).
   bool undone = false;
 };
 
-// The later step that fills the table of step `i` with it, when it runs in
-// this run; -1 for none.
-int twinOf(const std::vector<Step>& steps, size_t i, const std::function<bool(const Step&)>& runs) {
+// The later steps that fill the table of step `i` with it and run in this
+// run, in step order.
+std::vector<size_t> unitOf(const std::vector<Step>& steps, size_t i,
+                           const std::function<bool(const Step&)>& runs) {
+  std::vector<size_t> out;
   for (size_t j = i + 1; j < steps.size(); ++j)
-    if (steps[j].twinOf == static_cast<int>(i) + 1 && runs(steps[j])) return static_cast<int>(j);
-  return -1;
+    if (steps[j].twinOf == static_cast<int>(i) + 1 && runs(steps[j])) out.push_back(j);
+  return out;
 }
 
 }  // namespace
@@ -180,6 +184,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (s.flags & kVisibleAfter) w.dw_error->setVisible(true);
     r.written = w.st_written->text();
     r.why = failureOf(i_pipe);
+    r.count = tot_rows;
     return r;
   };
 
@@ -189,6 +194,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     const Step& s = steps[i];
     const char* name = pipelineName(s.names);
     w.st_written->setText(r.written);
+    tot_rows = r.count;
     if (r.istart != 1) {
       if (s.flags & kGroupFailure) groupFailed = true;
       if (!r.undone) {
@@ -202,7 +208,8 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
       const QString what = s.errorLine ? QString(s.errorLine)
                            : s.message ? QString(s.message).trimmed()
                                        : QString(name ? name : "");
-      reportFailure(w, what, r.why, withNumber ? r.number : 0);
+      if (!r.undone || !r.why.reason.isEmpty())
+        reportFailure(w, what, r.why, withNumber ? r.number : 0);
       if (s.message && !(s.flags & kNoMessage) && !r.undone) message("Transfer data", s.message);
       if (s.flags & kStopOnFailure) {
         out.stopped = true;
@@ -246,21 +253,25 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
       continue;
     }
 
-    // A table that two pipelines fill is written as one unit: the second
-    // starts right after the first, in its transaction, and a failure of
-    // either leaves the table as it was.
-    const int twin = twinOf(steps, i, gateHolds);
-    Started r = start(s, twin >= 0);
-    if (twin >= 0 && r.istart == 1) {
-      Started second = start(steps[twin], false);
-      if (second.istart != 1) {
-        r.undone = true;
-        r.istart = second.istart;
-        r.written = "0";
-        r.why.reason = "not kept, because the rest of the table could not be written (" +
-                       QString(pipelineName(steps[twin].names)) + "): " + second.why.reason;
-      }
-      started[twin] = std::move(second);
+    // A table that several pipelines fill is written as one unit: each
+    // starts right after the one before, in its transaction, and a failure
+    // of any leaves the table as it was.
+    const std::vector<size_t> unit = unitOf(steps, i, gateHolds);
+    Started r = start(s, !unit.empty());
+    for (size_t k = 0; k < unit.size() && r.istart == 1; ++k) {
+      Started& next = started[unit[k]] = start(steps[unit[k]], k + 1 < unit.size());
+      if (next.istart == 1) continue;
+      // Nothing the unit wrote stays: every start before this one is undone.
+      auto undo = [&](Started& before) {
+        before.undone = true;
+        before.istart = next.istart;
+        before.written = "0";
+        before.why = {};
+      };
+      undo(r);
+      for (size_t e = 0; e < k; ++e) undo(started[unit[e]]);
+      r.why.reason = "not kept, because the rest of the table could not be written (" +
+                     QString(pipelineName(steps[unit[k]].names)) + "): " + next.why.reason;
     }
     if (!record(i, r)) return out;
   }

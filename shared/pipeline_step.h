@@ -121,10 +121,15 @@ struct Step {
   const char* listLabel = nullptr;  // list line on success; null for none
   int after = 0;                    // runs only when step `after` (1-based) ran and succeeded
   // Fills the table of step `twinOf` (1-based, an earlier step) with it:
-  // the two are one unit. This step starts right after that one, in the
-  // same destination transaction, and is recorded at its own place; when
-  // either fails, neither's rows are kept and both are recorded as failed.
-  // When that step does not run or fails, this one does not run either.
+  // that step and every step naming it are one unit, which writes its table
+  // whole or not at all. The unit's steps start one right after the other
+  // in step order, in one destination transaction, each only when every
+  // one before it succeeded, and each is recorded at its own place, with
+  // the count it took. When one fails, no rows of the unit are kept: it
+  // reports its failure, and every step that ran before it records its
+  // status row as failed (the unit's first step also says, once, why its
+  // rows were not kept). When that step does not run or fails, none of
+  // the steps naming it runs.
   int twinOf = 0;
   unsigned flags = 0;
   ShowCount show = ShowCount::IfCounted;

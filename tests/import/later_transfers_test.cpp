@@ -330,6 +330,47 @@ TEST_P(LaterTransferOnEither, RetransferReplacesTheDistrictsDerivedRowsAlone) {
             "8");
 }
 
+// Fault mended: a re-transfer whose source no longer held the year's
+// 2009-format rows kept the derived rows of the earlier transfer, while its
+// lines said "0 / 0 rows". The district's derived rows of the year are what
+// the views give, none included; its older year, whose rows came from the
+// older-format tables, and another district keep theirs.
+TEST_P(LaterTransferOnEither, SourceWithoutTheYearsRowsLeavesNoDerivedRows) {
+  const QStringList derivedTables = {
+      "VELKA_ENROLMENT",   "VELKA_TOTENROLMENT",   "VELKA_DISABILITY",  "VELKA_TOTDISABILITY",
+      "VELKA_ENROLAGE",    "VELKA_EXAMRESULT",     "VELKA_PINCENTIVES", "VELKA_TOTPINCENTIVES",
+      "VELKA_UINCENTIVES", "VELKA_TOTUINCENTIVES"};
+  auto rowsOf = [&](const QString& table, const char* year) {
+    return countVelka(table, QString("Ac_Year = '") + year + "' And Substr(SchCd, 1, 4) = '2301'");
+  };
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2008-09");
+    transfer(t, kYear, {1});
+  });
+  for (const QString& table : derivedTables) {
+    ASSERT_EQ(rowsOf(table, "2008-09"), QString::number(kSchools)) << table.toStdString();
+    ASSERT_EQ(rowsOf(table, "2010-11"), QString::number(kSchools)) << table.toStdString();
+  }
+  runVelka("Insert Into VELKA_TOTDISABILITY (SchCd, Ac_Year, TOT_B, TOT_G) "
+           "Values ('23020100101', '2010-11', 3, 0)");
+  for (const char* source : {"Tavo2K_Enrolment09", "Tavo2K_Disability09", "Tavo2K_EnrAgeByCaste",
+                             "Tavo2K_Examination09", "Tavo2K_Incentives09"})
+    run(exportFile(), QString("Delete From ") + source + " Where Ac_Year = '2010-11'");
+
+  openTransfer([&](w_transfer& t) {
+    transfer(t, kYear, {1, 1});
+    const QStringList derived = unnumbered(group(t, "TAVO2010 data")).filter(" V2V ");
+    ASSERT_EQ(derived.size(), 16) << derived.join(" | ").toStdString();
+    EXPECT_EQ(derived.filter(QRegularExpression(" data - 0 / 0 rows$")), derived);
+  });
+  for (const QString& table : derivedTables) {
+    EXPECT_EQ(rowsOf(table, "2010-11"), "0") << table.toStdString();
+    EXPECT_EQ(rowsOf(table, "2008-09"), QString::number(kSchools)) << table.toStdString();
+  }
+  EXPECT_EQ(countVelka("VELKA_TOTDISABILITY", "SchCd = '23020100101' And Ac_Year = '2010-11'"),
+            "1");
+}
+
 // Fault mended: a failed reconnection to VELKA was not counted as a failure.
 TEST_P(LaterTransferOnEither, FailedReconnectionEndsTheRunWithItsMessage) {
   openTransfer([&](w_transfer& t) {

@@ -307,6 +307,48 @@ const StepCase kCases[] = {
       "log Log - 2 / 40 rows", "list List - 2 / 40 rows"},
      {},
      "7"},
+    // A unit of three writers: the third fails after the first two were
+    // written, so none is kept; the two before it record their status rows
+    // as failed, with the count each took, and the first says why once.
+    {"ThirdWriterFailsSoNoneIsKept",
+     {with(step(), [](Step& s) { s.count = "Tavo2K_Block"; }),
+      with(step(),
+           [](Step& s) {
+             s.count = "Tavo2K_Enrolment09";
+             s.form = velka::Count::Schools;
+             s.flags = velka::kYearCount;
+             s.check = "STEP_SECOND";
+             s.twinOf = 1;
+           }),
+      with(step(kFails), [](Step& s) { s.twinOf = 1; })},
+     {"start Moving : 6/75", "start Moving : 7/75", "start Moving : 8/75",
+      "check STEP_CHECK 1 2 shown 20",
+      "list Reason : not kept, because the rest of the table could not be written "
+      "(p_step_missing): " WHY,
+      "log Blocks - Error : not kept, because the rest of the table could not be written "
+      "(p_step_missing): " WHY,
+      "check STEP_SECOND 1 20 shown 20", "failed STEP_CHECK", "check STEP_CHECK 1 20 shown 20",
+      "list Blocks - Error", "list Reason : " WHY, "log Blocks - Error : " WHY},
+     {"Not moved"},
+     "20"},
+    // Each writer of a unit reports the count it took, and a step between
+    // them carries the count of the step before it.
+    {"UnitWritersReportTheirOwnCounts",
+     {with(step(), [](Step& s) { s.count = "Tavo2K_Block"; }),
+      with(step(), [](Step& s) { s.check = "STEP_OTHER"; }),
+      with(step(),
+           [](Step& s) {
+             s.count = "Tavo2K_Enrolment09";
+             s.form = velka::Count::Schools;
+             s.flags = velka::kYearCount;
+             s.twinOf = 1;
+           })},
+     {"start Moving : 6/75", "start Moving : 7/75", "check STEP_CHECK 0 2 shown 20",
+      "log Log - 2 / 2 rows", "list List - 2 / 2 rows", "start Moving : 8/75",
+      "check STEP_OTHER 0 2 shown 20", "log Log - 2 / 2 rows", "list List - 2 / 2 rows",
+      "check STEP_CHECK 0 20 shown 20", "log Log - 2 / 20 rows", "list List - 2 / 20 rows"},
+     {},
+     "20"},
     // School tables 12 and 13, and the population command.
     {"TablesCreatedFirstAndFixedProgressText",
      {with(step(),

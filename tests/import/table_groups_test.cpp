@@ -518,29 +518,37 @@ struct TwinBreak {
   const char* name;
   const char* year;
   const char* table;
+  const char* source;  // its rows of the year are the table's
   const char* change;  // run on the export: new classes 1 to 8, broken 9 to 12
   const char* errorLine;
 };
 void PrintTo(const TwinBreak& b, std::ostream* os) { *os << b.name; }
 
 const TwinBreak kTwinBreaks[] = {
-    {"NewAdmissions", "2010-11", "VELKA_NEWADD",
+    {"NewAdmissions", "2010-11", "VELKA_NEWADD", "Tavo2K_EnrolAge2",
      "Update Tavo2K_EnrolAge2 Set C1B = C1B + 1; "
      "Alter Table Tavo2k_EnrolAge2_2k6 Rename Column C12G To C12Girls",
      "19 : New Admission data - Error"},
     // Its second writer is stage 3, with stage 2 (the aggregates) between.
-    {"Enrolment", "2008-09", "VELKA_ENROLMENT",
+    {"Enrolment", "2008-09", "VELKA_ENROLMENT", "Tavo2K_EnrCentXam",
      "Update Tavo2K_EnrCentXam Set C1Sec = C1Sec + 1; "
      "Alter Table Tavo2K_EnrCentXam Rename Column C12OG To C12Other",
      nullptr},
     // The incentives and the disability of the older format likewise.
-    {"PrimaryIncentives", "2008-09", "VELKA_PINCENTIVES",
+    {"PrimaryIncentives", "2008-09", "VELKA_PINCENTIVES", "Tavo2K_Incentives",
      "Update Tavo2K_Incentives Set PTXTGB = PTXTGB + 1; "
      "Alter Table Tavo2K_Incentives Rename Column PATT912G To PATT912Girls",
      nullptr},
-    {"Disability", "2008-09", "VELKA_DISABILITY",
+    {"Disability", "2008-09", "VELKA_DISABILITY", "Tavo2K_Disability",
      "Update Tavo2K_Disability Set VIB = VIB + 1; "
      "Alter Table Tavo2K_Disability Rename Column HI912G To HI912Girls",
+     nullptr},
+    // Fourteen writers, a slot each of classes 1 to 8 and of 9 to 12: the
+    // second medium's classes 9 to 12 fail after every classes 1 to 8 slot
+    // and the first medium's 9 to 12 were written.
+    {"MediumOfInstruction", "2008-09", "VELKA_ENRMEDINSTR", "Tavo2K_EnrMedium",
+     "Update Tavo2K_EnrMedium Set C1B = C1B + 1, C11G = C11G + 2; "
+     "Update Tavo2K_EnrMedium Set C10B = 'ten' Where MedSlot = 2 And Ac_Year = '2008-09'",
      nullptr},
 };
 
@@ -552,7 +560,7 @@ TEST_P(FailingTwin, LeavesTheTableAsItWasBeforeTheRun) {
   openTransfer([&](w_transfer& t) {
     transfer(t, b.year);
     before = dump(b.table);
-    ASSERT_EQ(before.size(), kSchools);
+    ASSERT_EQ(before.size(), sourceCount(b.source, b.year));
     for (const QString& statement : QString(b.change).split("; ")) run(exportFile(), statement);
     ui->boxes.clear();
     transfer(t, b.year, {1, 1});
@@ -674,29 +682,28 @@ TEST_P(TableGroups, FailedTableKeepsItsRefusedRowsAndTheLogSaysWhy) {
   EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = 'VELKA_TEACHER'"), "1");
 }
 
-// Fault mended: stage 18 failing in the middle of the first medium-of-
-// instruction chain records the chain's status row as failed, and the second
-// chain running through later in the run leaves it so.
-TEST_P(TableGroups, FailureInTheMiddleOfAMediumChainLeavesItsStatusRowFailed) {
+// Faults mended: stage 18 failing in the middle of the first medium-of-
+// instruction chain recorded the table's status row as arrived, and the
+// rows of its slots 1 and 2 were kept without their classes 9 to 12. The
+// table's fourteen stages are one unit: the stages before the failure are
+// not kept, the later ones do not run, and the status row says failed.
+TEST_P(TableGroups, FailureInTheMiddleOfAMediumChainKeepsNoneOfTheTable) {
   breakPipeline("P_velka_enrmedinstr3");
   openTransfer([&](w_transfer& t) {
     transfer(t, "2008-09");
-    const QStringList media = t.lb_1->items().filter(QRegularExpression("^Medium of [Ii]nstr"));
-    ASSERT_EQ(media.size(), 2 + 7) << media.join(" | ").toStdString();
-    EXPECT_TRUE(media[0].startsWith("Medium of Instr. data 1 - "));
-    EXPECT_TRUE(media[1].startsWith("Medium of Instr. data 2 - "));
-    EXPECT_TRUE(media[2].startsWith("Medium of Instr. 1 (9 - 12)- "));
-    EXPECT_TRUE(media[8].startsWith("Medium of Instr. 7 (9 - 12) - "));
+    const QStringList lines = t.lb_1->items();
+    EXPECT_TRUE(lines.filter(QRegularExpression("^Medium of [Ii]nstr")).isEmpty())
+        << lines.join(" | ").toStdString();
+    const QStringList reasons = lines.filter("Reason : not kept, because");
+    ASSERT_EQ(reasons.size(), 1) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(reasons[0].contains("(P_velka_enrmedinstr3)")) << reasons[0].toStdString();
     EXPECT_EQ(ui->texts().filter("Error in transferring"),
               QStringList{"Error in transferring 'ENROLMENT BY MEDIUM 3' data  "});
     EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"));
   });
   EXPECT_EQ(readVelka("Select Status From VELKA_CHECK Where Tbl_Name = 'VELKA_ENRMEDINSTR'"), "1");
   EXPECT_EQ(countVelka("VELKA_CHECK", "Status <> 0"), "1");
-  // Classes 1 to 8 of slots 1 and 2 arrived, those of the later slots did
-  // not; classes 9 to 12 of every slot did.
-  EXPECT_EQ(countVelka("VELKA_ENRMEDINSTR", "MedSlot > 2 And C1_B Is Not Null"), "0");
-  EXPECT_EQ(countVelka("VELKA_ENRMEDINSTR", "C12_G Is Null"), "0");
+  EXPECT_EQ(countVelka("VELKA_ENRMEDINSTR"), "0");
 }
 
 // ---- Master code lists -------------------------------------------------
@@ -765,6 +772,54 @@ TEST_P(TableGroups, FailedMasterListSaysWhyAndLogsItsRefusedRows) {
   });
   EXPECT_EQ(dump("VELKA_WATER"), before);
 }
+
+// Fault mended: a district's list giving a code twice was stored, the later
+// name winning. The list is refused with a reason naming the smallest code
+// it repeats, and the state's list is left as it was.
+struct ListRefusal {
+  const char* name;
+  const char* rows;    // added to the export's water sources after a first transfer
+  const char* reason;  // in the Reason line and the log file
+};
+void PrintTo(const ListRefusal& r, std::ostream* os) { *os << r.name; }
+
+const ListRefusal kListRefusals[] = {
+    {"CodeGivenTwice", "(1, 'Pond', 0, 0)", "code 1 is given twice"},
+    {"SmallestRepeatedCodeNamed", "(4, 'Tank', 0, 1), (2, 'Lake', 0, 0), (2, 'Canal', 1, 0)",
+     "code 2 is given 3 times"},
+};
+
+class RefusedMasterList : public EitherVelkaCase<ListRefusal, TableGroupTest> {};
+
+TEST_P(RefusedMasterList, IsLeftAsItWasAndSaysWhy) {
+  const ListRefusal& c = param();
+  // The export's list without its key, so that it can hold such rows.
+  for (const char* statement : {"Create Table Waters As Select * From Tavo2k_Water",
+                                "Drop Table Tavo2k_Water",
+                                "Alter Table Waters Rename To Tavo2k_Water"})
+    run(exportFile(), statement);
+  QStringList before;
+  openTransfer([&](w_transfer& t) {
+    transfer(t, "2010-11");
+    before = dump("VELKA_WATER");
+    ASSERT_EQ(before.size(), 6);
+    run(exportFile(), QString("Insert Into Tavo2k_Water (Water_Id, Item_Name, Sub_Category, "
+                              "PreDefined) Values ") +
+                          c.rows);
+    ui->boxes.clear();
+    transfer(t, "2010-11", {1, 1});
+    EXPECT_TRUE(t.lb_msg->items().contains("Error in Transfering Water Sources"));
+    const QStringList reasons = t.lb_1->items().filter(QRegularExpression("^\\d+ : Reason : "));
+    ASSERT_EQ(reasons.size(), 1) << t.lb_1->items().join(" | ").toStdString();
+    EXPECT_TRUE(reasons[0].endsWith(QString("Reason : ") + c.reason)) << reasons[0].toStdString();
+    EXPECT_TRUE(logLines(t).contains(QString("Error in Transfering Water Sources : ") + c.reason))
+        << logLines(t).join(" | ").toStdString();
+    EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"));
+  });
+  EXPECT_EQ(dump("VELKA_WATER"), before);
+}
+
+VELKA_CASES_ON_EITHER_VELKA(RefusedMasterList, kListRefusals);
 
 // ---- Village data -------------------------------------------------------
 
