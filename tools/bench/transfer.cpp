@@ -1,6 +1,7 @@
 // velka-transfer-bench: a whole district transfer, run through the real
-// windows as an operator runs it, beside a plain bulk copy of the same
-// tables, on the same generated district export.
+// windows as an operator runs it, beside a copy of the rows it wrote into an
+// empty copy of their tables (the least any transfer must do) and beside a
+// plain bulk copy of the same tables, on the same generated district export.
 //
 //   velka-transfer-bench [schools] [--repeat N] [--through-driver]
 //
@@ -18,6 +19,15 @@
 // year and presses Transfer and answers Yes; the clock runs from the press
 // to the end of the run. Every pipeline the run starts is noted with its
 // arguments.
+//
+// The copy of the finished rows: the tables the transfer wrote, made again
+// empty as it left them (SQLite: their Create Table and Create Index texts
+// in a new file; PostgreSQL: Like them, with every check and index, in a
+// schema of their own), then filled from the transfer's own tables in one
+// transaction: SQLite attaches the transfer's database and copies each
+// table with one INSERT ... SELECT, PostgreSQL streams each one with COPY.
+// Each statement's plan is checked before the clock starts: one scan of
+// the finished table.
 //
 // The bulk copy: on a fresh VELKA database, the same pipelines' selections
 // with the same arguments and replace scopes, in one transaction. On SQLite
