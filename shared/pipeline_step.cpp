@@ -300,7 +300,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
   for (size_t i = 0; i < steps.size(); ++i) {
     const Step& s = steps[i];
     if (started[i].ran) {
-      // The second writer of a table, started with its first.
+      // A later writer of a table, started with its first.
       if (!record(i, started[i])) return out;
       continue;
     }
@@ -318,6 +318,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     const std::vector<size_t> unit = unitOf(steps, i, gateHolds);
     Started r = start(s, !unit.empty());
     for (size_t k = 0; k < unit.size() && r.istart == 1; ++k) {
+      // The unit's later writers: each only while every one before it succeeded.
       Started& next = started[unit[k]] = start(steps[unit[k]], k + 1 < unit.size());
       if (next.istart == 1) continue;
       // Nothing the unit wrote stays: every start before this one is undone.
@@ -331,6 +332,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
       for (size_t e = 0; e < k; ++e) undo(started[unit[e]]);
       r.why.reason = "not kept, because the rest of the table could not be written (" +
                      QString(pipelineName(steps[unit[k]].names)) + "): " + next.why.reason;
+      break;
     }
     if (!record(i, r)) return out;
   }

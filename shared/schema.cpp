@@ -52,6 +52,19 @@ namespace {
 
 using rt::db::Engine;
 
+// The column that is the whole key of its table and holds whole numbers
+// (the code of a master list, VELKA_PROCESSLOG.Seq): it is declared Not Null
+// on every engine, and on SQLite Int, not Integer. There a single-column
+// Integer primary key is an alias of the row id, which turns a NULL into
+// the next free number before any constraint sees it, and the primary key
+// of any other column takes NULLs unless it is declared Not Null.
+bool isWholeNumberKey(const Table& t, const Column& c) {
+  return c.type == Type::Integer && t.key.size() == 1 &&
+         t.key.front().compare(c.name, Qt::CaseInsensitive) == 0;
+}
+// What the check of such a key is named after, behind the column's name.
+constexpr const char* kGiven = "given";
+
 // The declared type. A whole number of some digits is Numeric(n) on the
 // embedded engine, and Numeric on PostgreSQL in the VELKA tables, where
 // Numeric(n) would round a fraction that its check must refuse.
@@ -59,7 +72,8 @@ QString typeName(const Table& t, const Column& c, Engine engine) {
   switch (c.type) {
     case Type::Varchar: return QString("Varchar(%1)").arg(c.width);
     case Type::Char: return QString("Char(%1)").arg(c.width);
-    case Type::Integer: return "Integer";
+    case Type::Integer:
+      return engine == Engine::SQLite && isWholeNumberKey(t, c) ? "Int" : "Integer";
     case Type::Numeric:
       if (t.db == Db::Velka)
         return QString::fromStdString(rt::db::wholeNumberType(rt::db::dialectOf(engine), c.width));
@@ -74,7 +88,7 @@ QString typeName(const Table& t, const Column& c, Engine engine) {
 QString declaration(const Table& t, const Column& c, Engine engine, bool notNull) {
   QString d = c.name + " " + typeName(t, c, engine);
   if (!c.defaultValue.isEmpty()) d += " Default " + c.defaultValue;
-  if (notNull && c.notNull) d += " Not Null";
+  if (notNull && (c.notNull || isWholeNumberKey(t, c))) d += " Not Null";
   for (const rt::db::Check& k : checks(t, c, engine))
     d += QString(" Constraint %1 Check (%2)").arg(QString::fromStdString(k.name),
                                                   QString::fromStdString(k.expression));
@@ -113,7 +127,12 @@ std::vector<rt::db::Check> checks(const Table& t, const Column& c, Engine engine
         add(QString("at_most_%1_characters").arg(c.width),
             rt::db::typeCheck(d, column, ValueKind::Text, c.width));
       break;
-    case Type::Integer: add("whole_number", rt::db::typeCheck(d, column, ValueKind::Whole, 0)); break;
+    case Type::Integer:
+      add("whole_number", rt::db::typeCheck(d, column, ValueKind::Whole, 0));
+      // Refused by Not Null already; by its name a table made by an earlier
+      // version is known to lack that (see create()).
+      if (isWholeNumberKey(t, c)) add(kGiven, n.toStdString() + " Is Not Null");
+      break;
     case Type::Numeric:
       add(QString("whole_number_of_%1_digits").arg(c.width),
           rt::db::typeCheck(d, column, ValueKind::Whole, c.width),
@@ -160,6 +179,56 @@ QStringList missingChecks(rt::db::Transaction& tran, const Table& t) {
   return all.empty() ? QStringList() : tran.missingChecks(t.name, all);
 }
 
+namespace {
+
+// Whether `t`, lacking the checks `missing`, was made on SQLite by an
+// earlier version with its whole-number key the row id: no constraint
+// added to that table can refuse a NULL key.
+bool keyIsRowId(rt::db::Transaction& tran, const Table& t, const QStringList& missing) {
+  if (tran.engine() != Engine::SQLite) return false;
+  for (const Column& c : t.columns)
+    if (isWholeNumberKey(t, c) && missing.contains(c.name + "_" + kGiven, Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+// Makes `t` again from this version's definition with the rows it holds,
+// as one unit, and without renaming it, so that the views naming it stay
+// as they are (the system makes no index or trigger of its own on such a
+// table). Returns 0, or -1 with the table as it was and the transaction's
+// error set: a column this version does not define would be lost, and a
+// row that does not fit the definition is not copied.
+int remake(rt::db::Transaction& tran, const Table& t) {
+  {
+    auto q = tran.query("Select * From " + t.name + " Where 1 = 0");
+    if (!q) return -1;
+    if (q->columnCount() != static_cast<int>(t.columns.size()))
+      return tran.record(
+          rt::db::Result::failure("it has columns that this version does not define"));
+  }
+  if (tran.commit() != 0) return -1;
+  rt::db::Connection& c = *tran.connection();
+  const std::string name = t.name.toStdString(), kept = name + "_kept";
+  const std::string columns = t.columnNames().join(", ").toStdString();
+  const std::string copyBack =
+      "Insert Into " + name + " (" + columns + ") Select " + columns + " From " + kept;
+  rt::db::Result r = c.begin();
+  if (!r.ok()) return tran.record(r);
+  for (const std::string& sql : {"Create Table " + kept + " As Select * From " + name,
+                                 "Drop Table " + name, createStatement(t, tran.engine()), copyBack,
+                                 "Drop Table " + kept}) {
+    r = c.execute(sql, {});
+    if (!r.ok()) {
+      if (sql == copyBack) r.text = "the rows of " + name + " do not all fit its columns: " + r.text;
+      c.rollback();
+      return tran.record(r);
+    }
+  }
+  return tran.record(c.commit());
+}
+
+}  // namespace
+
 int create(rt::db::Transaction& tran, Db db, const QStringList& only, QStringList* unchecked) {
   for (const Table* t : tables(db)) {
     if (!only.isEmpty() && !only.contains(t->name, Qt::CaseInsensitive)) continue;
@@ -176,10 +245,12 @@ int create(rt::db::Transaction& tran, Db db, const QStringList& only, QStringLis
     }
     // The checks of a table made by an earlier version. A table holding a
     // row that does not fit them keeps its rows and goes without them.
-    if (!missingChecks(tran, *t).isEmpty() &&
-        tran.addChecks(t->name, tableChecks(*t, tran.engine())) != 0) {
-      if (unchecked) *unchecked << t->name + ": " + tran.SQLErrText;
-    }
+    const QStringList missing = missingChecks(tran, *t);
+    if (missing.isEmpty()) continue;
+    const int rc = keyIsRowId(tran, *t, missing)
+                       ? remake(tran, *t)
+                       : tran.addChecks(t->name, tableChecks(*t, tran.engine()));
+    if (rc != 0 && unchecked) *unchecked << t->name + ": " + tran.SQLErrText;
   }
   return tran.commit();
 }

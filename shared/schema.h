@@ -20,7 +20,10 @@
 //     number, a fraction (never rounded) or a number out of its range (n
 //     digits; Integer that of PostgreSQL's integer);
 //   - in a Real column a text that is not a number; in a Timestamp one a
-//     value that is not a date.
+//     value that is not a date;
+//   - a NULL in a key that is one whole-number column (the master lists'
+//     codes, VELKA_AUTH.ALEVEL, VELKA_DBINFO.DbInfo_Id,
+//     VELKA_PROCESSLOG.Seq), never given the next free number in its place.
 // PostgreSQL's own types refuse most of these; checks() gives, as named
 // CHECK constraints, what each engine's types do not (on the embedded
 // engine, whose columns take any value, all of them). A TAVO table takes
@@ -84,8 +87,8 @@ std::string createStatement(const Table& t, rt::db::Engine engine);
 // The CHECK constraints of column `c` of `t` on `engine` (none for a TAVO
 // table), named after the column and what they check
 // ("SchName_at_most_35_characters", "SchCd_11_characters",
-// "SchCat_whole_number", "SlNo_whole_number_of_3_digits"): the name is
-// what the database's refusal gives as its reason.
+// "SchCat_whole_number", "SlNo_whole_number_of_3_digits", "Water_Id_given"):
+// the name is what the database's refusal gives as its reason.
 std::vector<rt::db::Check> checks(const Table& t, const Column& c, rt::db::Engine engine);
 
 // Creates, through `tran`, every table of `db` (or only `only`, when given)
@@ -94,7 +97,10 @@ std::vector<rt::db::Check> checks(const Table& t, const Column& c, rt::db::Engin
 // keeps its rows), and commits. Returns 0, or -1 at the first failure with
 // the transaction's error set. A table holding rows that do not fit its
 // checks is left as it was, without them, and named in `unchecked` with the
-// reason ("VELKA_KEYVAR: ..."); it gets them once its rows fit.
+// reason ("VELKA_KEYVAR: ..."); it gets them once its rows fit. On SQLite a
+// table of an earlier version whose key is one whole-number column is made
+// again with its rows (its key was the row id, which no added check can
+// keep from taking a NULL); one that cannot be is left and named the same.
 int create(rt::db::Transaction& tran, Db db, const QStringList& only = {},
            QStringList* unchecked = nullptr);
 // Whether `table` exists in the database of `tran`.

@@ -773,20 +773,22 @@ TEST_P(TableGroups, FailedMasterListSaysWhyAndLogsItsRefusedRows) {
   EXPECT_EQ(dump("VELKA_WATER"), before);
 }
 
-// Fault mended: a district's list giving a code twice was stored, the later
-// name winning. The list is refused with a reason naming the smallest code
-// it repeats, and the state's list is left as it was.
+// Faults mended: a district's list giving a code twice was stored, the
+// later name winning, and on SQLite a row without a code was given the next
+// free one. The list is refused with a reason naming the smallest code it
+// repeats, or the code's column, and the state's list is left as it was.
 struct ListRefusal {
   const char* name;
   const char* rows;    // added to the export's water sources after a first transfer
-  const char* reason;  // in the Reason line and the log file
+  const char* reason;  // the reason, in the Reason line and the log file (a pattern)
 };
 void PrintTo(const ListRefusal& r, std::ostream* os) { *os << r.name; }
 
 const ListRefusal kListRefusals[] = {
-    {"CodeGivenTwice", "(1, 'Pond', 0, 0)", "code 1 is given twice"},
+    {"CodeGivenTwice", "(1, 'Pond', 0, 0)", "code 1 is given twice$"},
     {"SmallestRepeatedCodeNamed", "(4, 'Tank', 0, 1), (2, 'Lake', 0, 0), (2, 'Canal', 1, 0)",
-     "code 2 is given 3 times"},
+     "code 2 is given 3 times$"},
+    {"RowWithoutACode", "(Null, 'Pond', 0, 0)", "1 rows could not be written .*(?i)water_id"},
 };
 
 class RefusedMasterList : public EitherVelkaCase<ListRefusal, TableGroupTest> {};
@@ -811,8 +813,13 @@ TEST_P(RefusedMasterList, IsLeftAsItWasAndSaysWhy) {
     EXPECT_TRUE(t.lb_msg->items().contains("Error in Transfering Water Sources"));
     const QStringList reasons = t.lb_1->items().filter(QRegularExpression("^\\d+ : Reason : "));
     ASSERT_EQ(reasons.size(), 1) << t.lb_1->items().join(" | ").toStdString();
-    EXPECT_TRUE(reasons[0].endsWith(QString("Reason : ") + c.reason)) << reasons[0].toStdString();
-    EXPECT_TRUE(logLines(t).contains(QString("Error in Transfering Water Sources : ") + c.reason))
+    EXPECT_TRUE(reasons[0].contains(QRegularExpression(QString(" : Reason : ") + c.reason)))
+        << reasons[0].toStdString();
+    EXPECT_EQ(logLines(t)
+                  .filter(QRegularExpression(QString("^Error in Transfering Water Sources : ") +
+                                             c.reason))
+                  .size(),
+              1)
         << logLines(t).join(" | ").toStdString();
     EXPECT_TRUE(ui->last().text.startsWith("Data transfer completed with errors (1 table(s) failed"));
   });
