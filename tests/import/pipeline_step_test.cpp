@@ -45,6 +45,20 @@ Step with(Step s, F change) {
   return s;
 }
 
+// A derived table's step: the district's schools of the year in `counted`,
+// a table of the state database, moved by `pipeline` with the year and the
+// district.
+Step schoolsStep(const char* pipeline, const char* counted) {
+  Step s = step(PipeNames::bySource(pipeline));
+  s.count = counted;
+  s.form = velka::Count::DistrictSchools;
+  s.flags = velka::kDistrictArgument;
+  return s;
+}
+// What such a step records for the three rows of two schools it moves.
+const QStringList kTwoSchools = {"start Moving : 6/75", "check STEP_CHECK 0 2 shown 2", "log Log - 3 / 2 rows",
+                                 "list List - 3 / 2 rows"};
+
 struct StepCase {
   const char* name;
   std::vector<Step> steps;
@@ -425,42 +439,12 @@ const StepCase kCases[] = {
     // schools of the district and year, the rows of another district and
     // another year left out. Rows in no order are counted apart, and so
     // are those of a start that failed.
-    {"StartReadingTheCountedRowsCountsTheirSchools",
-     {with(step(PipeNames::bySource("p_step_up")),
-           [](Step& s) {
-             s.count = "STEP_UP";
-             s.form = velka::Count::DistrictSchools;
-             s.flags = velka::kDistrictArgument;
-           })},
-     {"start Moving : 6/75", "check STEP_CHECK 0 2 shown 2", "log Log - 3 / 2 rows",
-      "list List - 3 / 2 rows"},
-     {},
-     "2",
-     false,
-     false,
-     true},
-    {"StartReadingTheCountedRowsInNoOrderHasThemCounted",
-     {with(step(PipeNames::bySource("p_step_down")),
-           [](Step& s) {
-             s.count = "STEP_DOWN";
-             s.form = velka::Count::DistrictSchools;
-             s.flags = velka::kDistrictArgument;
-           })},
-     {"start Moving : 6/75", "check STEP_CHECK 0 2 shown 2", "log Log - 3 / 2 rows",
-      "list List - 3 / 2 rows"},
-     {},
-     "2",
-     false,
-     false,
-     true},
+    {"StartReadingTheCountedRowsCountsTheirSchools", {schoolsStep("p_step_up", "STEP_UP")}, kTwoSchools, {}, "2",
+     false, false, true},
+    {"StartReadingTheCountedRowsInNoOrderHasThemCounted", {schoolsStep("p_step_down", "STEP_DOWN")}, kTwoSchools, {},
+     "2", false, false, true},
     {"FailedStartReadingTheCountedRowsHasThemCounted",
-     {with(step(PipeNames::bySource("p_step_refused")),
-           [](Step& s) {
-             s.count = "STEP_UP";
-             s.form = velka::Count::DistrictSchools;
-             s.flags = velka::kDistrictArgument;
-             s.message = nullptr;
-           })},
+     {with(schoolsStep("p_step_refused", "STEP_UP"), [](Step& s) { s.message = nullptr; })},
      {"start Moving : 6/75", "failed STEP_CHECK", "check STEP_CHECK 1 2 shown 2", "list Blocks - Error",
       "list Reason : " REFUSED, "log Blocks - Error : " REFUSED,
       "log     Refused row of STEP_NAMED (SchCd 23010000001) : " REFUSAL},

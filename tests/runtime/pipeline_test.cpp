@@ -116,14 +116,12 @@ class PipelineTest : public testdb::EngineCaseTest<PipeCase> {
     dest("Insert Into Velka_Unit_Name Values ('2301009', '2010-11', 'REPLACED')");
     dest("Insert Into Velka_Unit_Name Values ('2301009', '2009-10', 'KEPT')");
     ASSERT_EQ(dst().commit(), 0);
-    PipelineDef d;
+    PipelineDef d = *rt::findPipeline("p_unit");
     d.name = "p_unit_name";
     d.source = "Select UnitCd, Yr, Upper(Name) From Velka_Unit Where Yr = ?";
-    d.arguments = 1;
     d.table = "Velka_Unit_Name";
-    d.columns = {"UnitCd", "Yr", "Name"};
-    d.key = {"UnitCd", "Yr"};
     d.scope = "Yr = ?";
+    d.scopeValues.clear();
     rt::registerPipeline(d);
   }
   // The first cells of the rows `sql` gives, joined by ", ".

@@ -28,6 +28,18 @@ bool containsWord(const std::string& text, const std::string& word) {
   return false;
 }
 
+// Fails with `why` when `select` names one of the tables `names` gives.
+Result namesOneIn(sqlite3* db, const std::string& names, const std::string& select, const char* why) {
+  sqlite3_stmt* st = nullptr;
+  Result r = prepare(db, names, &st);
+  if (!r.ok()) return r;
+  bool clash = false;
+  while (!clash && sqlite3_step(st) == SQLITE_ROW)
+    clash = containsWord(select, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return clash ? Result::failure(why) : Result{};
+}
+
 // Counts the rows the copy passes on (velka_copied(x) in its WHERE is true
 // for every row), so that its progress can be told while it runs.
 struct Progress {
@@ -103,21 +115,13 @@ Result SqliteConnection::copyFromFile(const std::string& file, const std::string
   // The selection names its tables without their database: a table of the
   // destination (or a temporary one) of the same name as one it reads would
   // be read instead of the source's.
-  {
-    sqlite3_stmt* st = nullptr;
-    const std::string both =
-        std::string("SELECT s.name FROM ") + kAlias +
-        ".sqlite_master s WHERE s.type IN ('table', 'view') AND (s.name COLLATE NOCASE IN (SELECT name FROM "
-        "main.sqlite_master WHERE type IN ('table', 'view')) OR s.name COLLATE NOCASE IN (SELECT name FROM "
-        "temp.sqlite_master WHERE type IN ('table', 'view')))";
-    r = prepare(db_, both, &st);
-    if (!r.ok()) return r;
-    bool clash = false;
-    while (!clash && sqlite3_step(st) == SQLITE_ROW)
-      clash = containsWord(select, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (clash) return Result::failure("the destination has a table of the same name as one the copy reads");
-  }
+  const std::string both =
+      std::string("SELECT s.name FROM ") + kAlias +
+      ".sqlite_master s WHERE s.type IN ('table', 'view') AND (s.name COLLATE NOCASE IN (SELECT name FROM "
+      "main.sqlite_master WHERE type IN ('table', 'view')) OR s.name COLLATE NOCASE IN (SELECT name FROM "
+      "temp.sqlite_master WHERE type IN ('table', 'view')))";
+  r = namesOneIn(db_, both, select, "the destination has a table of the same name as one the copy reads");
+  if (!r.ok()) return r;
   return copyRows(select, params, layout, progress, tally);
 }
 
@@ -128,16 +132,9 @@ Result SqliteConnection::copyWithin(const std::string& select, const std::vector
   if (!r.ok()) return r;
   // A temporary table or view of this session would be read where the
   // source's session reads the database's own one.
-  {
-    sqlite3_stmt* st = nullptr;
-    r = prepare(db_, "SELECT name FROM temp.sqlite_master WHERE type IN ('table', 'view')", &st);
-    if (!r.ok()) return r;
-    bool clash = false;
-    while (!clash && sqlite3_step(st) == SQLITE_ROW)
-      clash = containsWord(select, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (clash) return Result::failure("the session has a temporary table of the same name as one the copy reads");
-  }
+  r = namesOneIn(db_, "SELECT name FROM temp.sqlite_master WHERE type IN ('table', 'view')", select,
+                 "the session has a temporary table of the same name as one the copy reads");
+  if (!r.ok()) return r;
   // This session sees its own pending writes of the table, the source's
   // session does not: a selection that reads the table (or one of its
   // indexes), through a view too, goes one by one. The pages it would open
