@@ -36,6 +36,14 @@ struct RollbackGuard {
   }
 };
 
+// Whether an SQLite session has temporary tables or views of its own, which
+// it would read where another session reads the database's.
+bool hasTemporaryTables(Transaction& t) {
+  long long n = 1;
+  return t.selectInto("Select Count(*) From temp.sqlite_master Where type In ('table', 'view')", {}, {n}) != 0 ||
+         n > 0;
+}
+
 bool tableExists(Transaction& t, const QString& table) {
   return t.query("Select 1 From " + table + " Where 1 = 0") != nullptr;
 }
@@ -108,6 +116,9 @@ int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
   refusals_.clear();
   table_.clear();
   copiedWhole_ = false;
+  tally_ = {};
+  tally_.column = tallyColumn_;
+  tallyColumn_ = -1;
   lastShown_ = 0;
   args_ = args;
   joined_ = pending_;
@@ -116,6 +127,7 @@ int Pipe::start(Transaction& src, Transaction& dst, DataWindow* errors,
   const int rc = run(src, dst, errors, args);
   if (rc != kPipeOk) {
     written_ = 0;  // rolled back: nothing of this start stays
+    tally_.adjacent = false;
     // Nor of the start it was one unit with, however early this one failed.
     if (joined_ && dst.isConnected()) dst.rollback();
   } else {
@@ -209,18 +221,28 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   const std::vector<Value> sourceArgs = valuesFor(def->source, args);
   const db::WriteLayout layout = writeLayout(*def);
 
-  // Between two SQLite databases the destination's engine copies the rows
-  // itself in one statement. Where it cannot, or the statement fails (a row
-  // the table refuses), nothing of it stays and the rows go the row path
-  // below, which names each refused row and its reason.
-  if (copyInOneStatement() && dst.engine() == db::Engine::SQLite && !src.connection()->inTransaction()) {
+  // Between two SQLite databases, or inside one, the destination's engine
+  // copies the rows itself in one statement. Where it cannot, or the
+  // statement fails (a row the table refuses), nothing of it stays and the
+  // rows go the row path below, which names each refused row and its reason.
+  // A source session of the destination's own database reads what is
+  // committed, so the destination's session reads for it; that session
+  // itself reads what the destination's does.
+  const bool ownSession = src.connection() == dst.connection();
+  if (copyInOneStatement() && dst.engine() == db::Engine::SQLite &&
+      (ownSession || !src.connection()->inTransaction())) {
     const std::string from = src.connection()->sqliteFile();
-    if (!from.empty() && src.identity() != dst.identity()) {
-      const Result whole = dst.connection()->copyFromFile(
-          from, def->source.toStdString(), sourceArgs, layout, [&](long long rows) {
-            read_ = written_ = rows;
-            show(errors, false);
-          });
+    const bool within = !from.empty() && src.identity() == dst.identity() && src.engine() == db::Engine::SQLite &&
+                        (ownSession || !hasTemporaryTables(src));
+    if (!from.empty() && (within || src.identity() != dst.identity())) {
+      auto progress = [&](long long rows) {
+        read_ = written_ = rows;
+        show(errors, false);
+      };
+      db::DistinctTally* tally = tally_.column >= 0 ? &tally_ : nullptr;
+      const Result whole =
+          within ? dst.connection()->copyWithin(def->source.toStdString(), sourceArgs, layout, progress, tally)
+                 : dst.connection()->copyFromFile(from, def->source.toStdString(), sourceArgs, layout, progress, tally);
       read_ = written_ = 0;
       if (whole.ok()) {
         read_ = written_ = whole.rows;
@@ -282,6 +304,10 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
     writer->addRows(std::span<const std::vector<Value>>(run.data(), n), results);
     for (std::size_t i = 0; i < n; ++i) {
       ++read_;
+      if (tally_.column >= 0) {
+        if (static_cast<std::size_t>(tally_.column) < run[i].size()) tally_.add(run[i][tally_.column]);
+        else tally_.addOther();
+      }
       if (!results[i].ok() && !refused(run[i], results[i])) break;
       if ((read_ & 1023) == 0) {
         written_ = writer->written();

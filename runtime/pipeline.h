@@ -112,6 +112,11 @@ class Pipe {
   // of every pipe goes the row path (to compare the two). True unless set
   // otherwise.
   static void setCopyInOneStatement(bool oneStatement);
+  // The next start also counts the distinct texts of the source column at
+  // `column` (from 0) of the rows it writes, as they pass (see
+  // db::DistinctTally); distinct() gives the count after it. The request
+  // holds for one start only.
+  void countDistinct(int column) { tallyColumn_ = column; }
 
   // Runs the pipeline object `dataobject` from `src` to `dst`. `errors`
   // (may be null) receives the refused rows: at a start's first refused row
@@ -135,6 +140,9 @@ class Pipe {
   // True when the last start copied its rows in one statement.
   bool copiedWhole() const { return copiedWhole_; }
   const std::vector<Refusal>& refusals() const { return refusals_; }
+  // The count countDistinct() asked for: valid when the last start succeeded
+  // and the tally's `adjacent` holds.
+  const db::DistinctTally& distinct() const { return tally_; }
 
   // Runs after every start, whatever it returned, with the pipe that ran
   // (the host numbers the pipelines of a run with it).
@@ -152,6 +160,8 @@ class Pipe {
   QString table_;
   std::vector<Refusal> refusals_;
   bool copiedWhole_ = false;
+  int tallyColumn_ = -1;
+  db::DistinctTally tally_;
   bool pending_ = false;  // the last start left its writes for the next one to commit
   bool joined_ = false;   // this start writes into the last one's transaction
   bool hold_ = false;     // this start leaves its writes for the next one

@@ -20,16 +20,31 @@ const char* pipelineName(const PipeNames& n) {
   return server ? server : file;
 }
 
-int countRows(const StepWindow& w, const char* table, Count form, bool yearOnly,
-              long long& tot_rows) {
+namespace {
+
+// A step's count: its statement, the values bound and the session it runs
+// on; for a count of distinct values, their column.
+struct CountQuery {
+  QString sql;
+  QString from;      // " From <table>" and the conditions, as the statement ends
+  QString distinct;  // the column of Count(Distinct ...), else empty
+  std::vector<rt::db::Value> values;
+  rt::db::Transaction* on = nullptr;
+};
+
+CountQuery countQuery(const StepWindow& w, const char* table, Count form, bool yearOnly) {
   // The table or view is a name of the step rows; the year and the
   // district are bound.
+  CountQuery q;
   QString select;
   QStringList where;
-  std::vector<rt::db::Value> values;
+  std::vector<rt::db::Value>& values = q.values;
   switch (form) {
     case Count::Rows: select = "Count(*)"; break;
-    case Count::Schools: select = "Count(Distinct SchCode)"; break;
+    case Count::Schools:
+      select = "Count(Distinct SchCode)";
+      q.distinct = "SchCode";
+      break;
     case Count::SchoolRows: select = "Count(SchCode)"; break;
     case Count::GeneralRows:
       select = "Count(SchCode)";
@@ -38,6 +53,7 @@ int countRows(const StepWindow& w, const char* table, Count form, bool yearOnly,
     case Count::DistrictSchools:
       // Always of the year: the year's condition comes first, as below.
       select = "Count(Distinct SchCd)";
+      q.distinct = "SchCd";
       yearOnly = true;
       where << "Substr(SchCd, 1, 4) Like Coalesce(?, '%')";
       values = {w.district.isEmpty() ? rt::db::Value() : rt::db::Value(w.district)};
@@ -47,11 +63,36 @@ int countRows(const StepWindow& w, const char* table, Count form, bool yearOnly,
     where.prepend("Ac_Year = ?");
     values.insert(values.begin(), w.year);
   }
-  const QString sql = "Select " + select + " From " + table +
-                      (where.isEmpty() ? QString() : " Where " + where.join(" And "));
-  rt::db::Transaction& t = form == Count::DistrictSchools ? *g().tran_orcl : *g().tran_sorcl;
+  q.from = QString(" From ") + table + (where.isEmpty() ? QString() : " Where " + where.join(" And "));
+  q.sql = "Select " + select + q.from;
+  q.on = form == Count::DistrictSchools ? g().tran_orcl.get() : g().tran_sorcl.get();
+  return q;
+}
+
+// Whether a start of `pipeline` with `arguments` from `source` reads exactly
+// the rows the count `q` counts, the counted column first: its selection
+// ends as the count does and binds the same values, on the same database.
+bool startCounts(const CountQuery& q, const char* pipeline, const std::vector<rt::db::Value>& arguments,
+                 rt::db::Transaction& source) {
+  const rt::PipelineDef* def = pipeline ? rt::findPipeline(pipeline) : nullptr;
+  if (!def || q.distinct.isEmpty() || !def->source.startsWith("Select " + q.distinct + ",") ||
+      !def->source.endsWith(q.from) || def->source.count('?') != static_cast<qsizetype>(q.values.size()) ||
+      arguments.size() < q.values.size())
+    return false;
+  for (std::size_t i = 0; i < q.values.size(); ++i)
+    if (arguments[i].isNull() != q.values[i].isNull() || arguments[i].toText() != q.values[i].toText()) return false;
+  const QString counted = q.on ? q.on->identity() : QString();
+  return !counted.isEmpty() && counted == source.identity();
+}
+
+}  // namespace
+
+int countRows(const StepWindow& w, const char* table, Count form, bool yearOnly,
+              long long& tot_rows) {
+  const CountQuery q = countQuery(w, table, form, yearOnly);
+  rt::db::Transaction& t = *q.on;
   long long n = 0;
-  if (t.selectInto(sql, values, {n}) < 0) {
+  if (t.selectInto(q.sql, q.values, {n}) < 0) {
     tot_rows = 0;
     const QString line = QString("Counting the rows of ") + table + " failed : " + t.SQLErrText;
     if (w.lb_1) w.lb_1->addItem(line);
@@ -150,9 +191,23 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (s.before) rt::app().call(s.before, {w.year, w.district});
     if ((s.flags & kCreateTablesFirst) && w.createTables) w.createTables();
     const bool counted = s.count != nullptr;
+    const char* name = pipelineName(s.names);
+    std::vector<rt::db::Value> arguments;
+    if (s.flags & (kYearArgument | kDistrictArgument)) arguments.push_back(w.year);
+    if (s.flags & kDistrictArgument)
+      arguments.push_back(w.district.isEmpty() ? rt::db::Value() : rt::db::Value(w.district));
+    // Where the start reads the very rows the count would count (a
+    // conversion view is computed whole for either), the start counts
+    // them as they pass; the count shows once it is known.
+    const bool byStart =
+        counted && startCounts(countQuery(w, s.count, s.form, s.flags & kYearCount), name, arguments, sorcl);
+    const bool shown = s.show == ShowCount::Always || (s.show == ShowCount::IfCounted && counted);
     if (s.show == ShowCount::BeforeCount) showCount();
-    if (counted) countRows(w, s.count, s.form, s.flags & kYearCount, tot_rows);
-    if (s.show == ShowCount::Always || (s.show == ShowCount::IfCounted && counted)) showCount();
+    if (counted && !byStart) countRows(w, s.count, s.form, s.flags & kYearCount, tot_rows);
+    if (shown) {
+      if (byStart) w.st_totrows->setText("");
+      else showCount();
+    }
     if (s.reset == Reset::Before || s.reset == Reset::BeforeAndAfterSuccess) resetCounters();
 
     // The host advances pipecounter once per start, after it: the progress
@@ -160,7 +215,6 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     Started r;
     r.ran = true;
     r.number = G.pipecounter + 1;
-    const char* name = pipelineName(s.names);
     auto progress = [&] {
       if (s.flags & kFixedProgress)
         w.st_mess->setText(s.progress);
@@ -178,11 +232,16 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     if (s.reset == Reset::AfterNaming) resetCounters();
 
     i_pipe.joinNext = joinNext;
-    std::vector<rt::db::Value> arguments;
-    if (s.flags & (kYearArgument | kDistrictArgument)) arguments.push_back(w.year);
-    if (s.flags & kDistrictArgument)
-      arguments.push_back(w.district.isEmpty() ? rt::db::Value() : rt::db::Value(w.district));
+    if (byStart) i_pipe.countDistinct(0);
     r.istart = i_pipe.start(sorcl, orcl, w.dw_error, arguments);
+    if (byStart) {
+      // A failed start, or rows that came unordered, are counted apart.
+      if (r.istart == 1 && i_pipe.distinct().adjacent)
+        tot_rows = i_pipe.distinct().count;
+      else
+        countRows(w, s.count, s.form, s.flags & kYearCount, tot_rows);
+      if (shown) showCount();
+    }
     if (s.flags & kVisibleAfter) w.dw_error->setVisible(true);
     r.written = w.st_written->text();
     r.why = failureOf(i_pipe);

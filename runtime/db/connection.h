@@ -110,6 +110,36 @@ class BulkWriter {
   virtual bool rowsKnown() const = 0;
 };
 
+// The number of distinct texts of one column, counted as the rows pass
+// without holding them: valid (`adjacent`) only when equal values came side
+// by side and in rising order, as a grouped or ordered selection gives
+// them. NULLs are not counted; a value that is no text makes the count
+// invalid (a number and a text of the same digits are two values).
+struct DistinctTally {
+  int column = -1;  // the place of the counted column in the rows; -1: no count
+  long long count = 0;
+  bool adjacent = true;
+  std::string last;
+
+  void addNull() {}
+  void addText(std::string_view text) {
+    if (!adjacent) return;
+    if (count > 0 && text == last) return;
+    if (count > 0 && text < last) {
+      adjacent = false;
+      return;
+    }
+    last = text;
+    ++count;
+  }
+  void addOther() { adjacent = false; }
+  void add(const Value& v) {
+    if (v.isNull()) addNull();
+    else if (v.kind() == Value::Kind::Text) addText(v.text());
+    else addOther();
+  }
+};
+
 // A CHECK constraint of a table: `expression` holds (or is NULL) for every
 // value `column` may take.
 struct Check {
@@ -182,9 +212,21 @@ class Connection {
   // the table refuses, a statement that does not fit the table, or a copy
   // this engine cannot make) leaves the transaction as it was: the caller
   // writes the rows one by one instead, which names each refused row.
+  // `tally`, when given, counts the distinct values of its column of the
+  // rows copied.
   virtual Result copyFromFile(const std::string& file, const std::string& select, const std::vector<Value>& params,
-                              const WriteLayout& layout, const std::function<void(long long)>& progress) {
-    (void)file, (void)select, (void)params, (void)layout, (void)progress;
+                              const WriteLayout& layout, const std::function<void(long long)>& progress,
+                              DistinctTally* tally = nullptr) {
+    (void)file, (void)select, (void)params, (void)layout, (void)progress, (void)tally;
+    return Result::failure("this engine copies rows one by one");
+  }
+  // The same for a `select` on this session's own database, inside the open
+  // transaction, for a source session on that database that sees what is
+  // committed: where the selection would read the table it writes (whose
+  // pending writes this session sees), the copy fails as above.
+  virtual Result copyWithin(const std::string& select, const std::vector<Value>& params, const WriteLayout& layout,
+                            const std::function<void(long long)>& progress, DistinctTally* tally = nullptr) {
+    (void)select, (void)params, (void)layout, (void)progress, (void)tally;
     return Result::failure("this engine copies rows one by one");
   }
 

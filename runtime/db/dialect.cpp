@@ -585,10 +585,23 @@ std::string typeCheck(const Dialect& d, std::string_view column, ValueKind kind,
     switch (kind) {
       case ValueKind::Text:
         return width > 0 ? "Length(" + c + ") <= " + std::to_string(width) : std::string();
-      case ValueKind::Whole:
-        return "Typeof(" + c + ") In ('integer', 'null') And " +
-               (width > 0 ? "Abs(" + c + ") < " + limit
-                          : c + " Between -2147483648 And 2147483647");
+      case ValueKind::Whole: {
+        // The column's numeric affinity has made an integer of every whole
+        // value it could: what is left is a fraction, a text, a blob, or a
+        // real it left alone. A fraction differs from its Cast to an
+        // integer, and a text or a blob lies above any range of numbers, so
+        // the two comparisons refuse what a test of Typeof() would, at a
+        // fraction of the cost (SQLite judges the checks of every column of
+        // every row). A whole real left alone would equal its Cast: the
+        // library leaves none below 2^51 (older versions none beyond it
+        // either), so only the widths past 15 digits test the type. The
+        // range is a Between, not an Abs(), which fails on the lowest
+        // integer instead of refusing it.
+        const std::string nines(static_cast<std::size_t>(std::max(width, 0)), '9');
+        const std::string range = width > 0 ? "-" + nines + " And " + nines : "-2147483648 And 2147483647";
+        if (width <= 15) return c + " = Cast(" + c + " As Integer) And " + c + " Between " + range;
+        return "Typeof(" + c + ") In ('integer', 'null') And " + c + " Between " + range;
+      }
       case ValueKind::Real: return "Typeof(" + c + ") In ('integer', 'real', 'null')";
       case ValueKind::Date:
         return c + " Is Null Or (Typeof(" + c + ") = 'text' And Datetime(" + c + ") Is Not Null)";

@@ -2,6 +2,7 @@
 // on every engine; and the rewriting itself, per dialect.
 #include <QRandomGenerator>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "runtime/db/dialect.h"
@@ -167,7 +168,7 @@ const std::vector<Rewrite> kRewrites = {
     {"TypesCheckedWhereColumnsAreUntyped", false,
      "Create Table x (c Varchar2 (11) Not Null, n Number (9) Default 0, r Number, p Number(5,2))",
      {"Create Table x (c Varchar(11) Check (Length(c) <= 11) Not Null, "
-      "n Numeric(9) Check (Typeof(n) In ('integer', 'null') And Abs(n) < 1000000000) Default 0, "
+      "n Numeric(9) Check (n = Cast(n As Integer) And n Between -999999999 And 999999999) Default 0, "
       "r Numeric Check (Typeof(r) In ('integer', 'real', 'null')), p Numeric(5,2))"}},
     {"OtherStatementsUntouched", true, "INSERT INTO x (Number) VALUES ('Varchar2(3)')",
      {"INSERT INTO x (Number) VALUES ('Varchar2(3)')"}},
@@ -193,6 +194,66 @@ const std::vector<Rewrite> kRewrites = {
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Rewriting, ::testing::ValuesIn(kRewrites),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The embedded engine's check of a whole number refuses what a typed column
+// of the server refuses, whatever form it takes for its width: four digits,
+// no width (PostgreSQL's integer), and eighteen digits, past the reals that
+// SQLite's affinity leaves as they are.
+TEST(WholeNumberCheck, RefusesWhatIsNoWholeNumberOfItsWidth) {
+  QTemporaryDir dir;
+  Transaction t;
+  t.DBMS = "SQLite";
+  t.Database = dir.path() + "/checks.db";
+  t.DBParm = "Create=Yes";
+  ASSERT_EQ(t.connect(), 0) << t.SQLErrText.toStdString();
+  const rt::db::Dialect& d = rt::db::sqlite::dialect();
+  using rt::db::ValueKind;
+  ASSERT_EQ(t.execute(QString::fromStdString("Create Table w (d4 Numeric(4) Constraint d4_ok Check (" +
+                                             rt::db::typeCheck(d, "d4", ValueKind::Whole, 4) +
+                                             "), i Integer Constraint i_ok Check (" +
+                                             rt::db::typeCheck(d, "i", ValueKind::Whole, 0) +
+                                             "), d18 Numeric(18) Constraint d18_ok Check (" +
+                                             rt::db::typeCheck(d, "d18", ValueKind::Whole, 18) + "))")),
+            0)
+      << t.SQLErrText.toStdString();
+  ASSERT_EQ(t.commit(), 0);
+  struct {
+    const char* value;  // an SQL literal
+    bool d4, i, d18;    // taken by each column
+  } const cases[] = {
+      {"Null", true, true, true},
+      {"9999", true, true, true},
+      {"-9999", true, true, true},
+      {"10000", false, true, true},
+      {"'12'", true, true, true},  // made a number by the column's affinity
+      {"2.0", true, true, true},
+      {"1.5", false, false, false},
+      {"9999.0000001", false, false, false},
+      {"'abc'", false, false, false},
+      {"' '", false, false, false},
+      {"X'00'", false, false, false},
+      {"2147483648", false, false, true},
+      {"-2147483648", false, true, true},
+      {"1e300", false, false, false},
+      {"4503599627370496.0", false, false, true},  // 2^52, whole
+      {"999999999999999999", false, false, true},
+      {"1000000000000000000", false, false, false},
+      {"-9223372036854775808", false, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::pair<const char*, bool> columns[] = {{"d4", c.d4}, {"i", c.i}, {"d18", c.d18}};
+    for (const auto& [column, taken] : columns) {
+      SCOPED_TRACE(std::string(column) + " = " + c.value);
+      const int rc = t.execute(QString("Insert Into w (%1) Values (%2)").arg(column, c.value));
+      EXPECT_EQ(rc, taken ? 0 : -1);
+      // Refused by its check, by name, not by an error of the expression.
+      if (!taken) {
+        EXPECT_TRUE(t.SQLErrText.contains(QString(column) + "_ok")) << t.SQLErrText.toStdString();
+      }
+      t.rollback();
+    }
+  }
+}
 
 // How statements are told apart, and where placeholders are.
 TEST(Scanning, ClassifiesByFirstWord) {

@@ -26,6 +26,8 @@ constexpr PipeNames kMoves = PipeNames::bySource("p_step_blocks");  // the expor
 constexpr PipeNames kFails = PipeNames::bySource("p_step_missing");
 // What a failed start of it says, in the progress list and the log file.
 #define WHY "There is no pipeline object named p_step_missing"
+#define REFUSAL "CHECK constraint failed: Name <> 'B'"
+#define REFUSED "1 rows could not be written into STEP_NAMED; the first: " REFUSAL
 
 // A step with every text, moving the blocks; cases change what they test.
 Step step(PipeNames names = kMoves) {
@@ -43,6 +45,20 @@ Step with(Step s, F change) {
   return s;
 }
 
+// A derived table's step: the district's schools of the year in `counted`,
+// a table of the state database, moved by `pipeline` with the year and the
+// district.
+Step schoolsStep(const char* pipeline, const char* counted) {
+  Step s = step(PipeNames::bySource(pipeline));
+  s.count = counted;
+  s.form = velka::Count::DistrictSchools;
+  s.flags = velka::kDistrictArgument;
+  return s;
+}
+// What such a step records for the three rows of two schools it moves.
+const QStringList kTwoSchools = {"start Moving : 6/75", "check STEP_CHECK 0 2 shown 2", "log Log - 3 / 2 rows",
+                                 "list List - 3 / 2 rows"};
+
 struct StepCase {
   const char* name;
   std::vector<Step> steps;
@@ -51,6 +67,7 @@ struct StepCase {
   QString totrows = "2";   // st_totrows afterwards
   bool newer = false;      // newdcf
   bool stopped = false;
+  bool fromVelka = false;  // tran_sorcl on the state database, as for the derived tables
 };
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
@@ -417,6 +434,25 @@ const StepCase kCases[] = {
       "log Log - 2 / 0 rows", "list List - 2 / 0 rows"},
      {},
      "0"},
+    // A start that reads the very rows its count counts (a conversion view
+    // of the district's schools) counts them itself: three rows of two
+    // schools of the district and year, the rows of another district and
+    // another year left out. Rows in no order are counted apart, and so
+    // are those of a start that failed.
+    {"StartReadingTheCountedRowsCountsTheirSchools", {schoolsStep("p_step_up", "STEP_UP")}, kTwoSchools, {}, "2",
+     false, false, true},
+    {"StartReadingTheCountedRowsInNoOrderHasThemCounted", {schoolsStep("p_step_down", "STEP_DOWN")}, kTwoSchools, {},
+     "2", false, false, true},
+    {"FailedStartReadingTheCountedRowsHasThemCounted",
+     {with(schoolsStep("p_step_refused", "STEP_UP"), [](Step& s) { s.message = nullptr; })},
+     {"start Moving : 6/75", "failed STEP_CHECK", "check STEP_CHECK 1 2 shown 2", "list Blocks - Error",
+      "list Reason : " REFUSED, "log Blocks - Error : " REFUSED,
+      "log     Refused row of STEP_NAMED (SchCd 23010000001) : " REFUSAL},
+     {},
+     "2",
+     false,
+     false,
+     true},
 };
 
 class StepProcedure : public ImportFixture, public ::testing::WithParamInterface<StepCase> {
@@ -442,6 +478,33 @@ class StepProcedure : public ImportFixture, public ::testing::WithParamInterface
     blocks.arguments = 2;
     blocks.scope = "Length(?) = 7 And Length(?) = 4";
     rt::registerPipeline(blocks);
+    // A district's schools in the state database: in order, and in none.
+    for (const char* table : {"STEP_UP", "STEP_DOWN", "STEP_COPY"})
+      runVelka(QString("Create Table %1 (SchCd Varchar(11), Ac_Year Varchar(7), Name Varchar(35))").arg(table));
+    runVelka("Create Table STEP_NAMED (SchCd Varchar(11), Ac_Year Varchar(7), Name Varchar(35) Check (Name <> 'B'))");
+    const char* rows[][3] = {{"23010000001", "2010-11", "A"},          {"23010000001", "2010-11", "B"},
+                             {"23010000002", "2010-11", "C"},          {"23020000001", "2010-11", "OTHER DISTRICT"},
+                             {"23010000003", "2009-10", "OTHER YEAR"}};
+    for (int i = 0; i < 5; ++i) {
+      runVelka("Insert Into STEP_UP Values (?, ?, ?)", {rows[i][0], rows[i][1], rows[i][2]});
+      runVelka("Insert Into STEP_DOWN Values (?, ?, ?)", {rows[4 - i][0], rows[4 - i][1], rows[4 - i][2]});
+    }
+    for (const char* table : {"STEP_UP", "STEP_DOWN"}) {
+      rt::PipelineDef schools;
+      schools.name = QString("p_step_") + QString(table).mid(5).toLower();
+      schools.source = QString("Select SchCd, Ac_Year, Name From %1 Where Ac_Year = ? And Substr(SchCd, 1, 4) Like "
+                               "Coalesce(?, '%')").arg(table);
+      schools.arguments = 2;
+      schools.table = "STEP_COPY";
+      schools.columns = QStringList{"SchCd", "Ac_Year", "Name"};
+      schools.key = QStringList{"SchCd"};
+      schools.scope = "Length(?) = 7 And Length(?) = 4";
+      rt::registerPipeline(schools);
+      if (QString(table) != "STEP_UP") continue;
+      schools.name = "p_step_refused";
+      schools.table = "STEP_NAMED";
+      rt::registerPipeline(schools);
+    }
     rt::app().registerFunction("f_step_builder", [this](const std::vector<rt::Arg>& a) -> rt::Arg {
       trace_ << "build " + rt::argText(a, 0) + " " + rt::argText(a, 1);
       return 0LL;
@@ -482,6 +545,7 @@ class StepProcedure : public ImportFixture, public ::testing::WithParamInterface
 TEST_P(StepProcedure, DoesWhatItsRowsSay) {
   const StepCase& c = GetParam();
   g().newdcf = c.newer;
+  if (c.fromVelka) g().tran_sorcl = velka();
   long long tot_rows = 40;
   const velka::StepsOutcome out = velka::runSteps(w_, c.steps, tot_rows);
   EXPECT_EQ(trace_, c.trace);

@@ -118,7 +118,6 @@ TEST_P(TransferPaths, WriteTheSameRowsAndRefuseTheSameOnes) {
     // The one-statement copy served every table it could, and fell back
     // where the table refused a row; the row path never copies whole.
     const bool copies = path.oneStatement && sqliteBoth;
-    // (Pipelines from the state database into itself go the row path.)
     EXPECT_EQ(clean.copiedWhole > clean.starts / 2, copies) << clean.copiedWhole << " of " << clean.starts;
     EXPECT_EQ(broken.copiedWhole > 0, copies) << broken.copiedWhole;
     if (&path == &kPaths[0]) {

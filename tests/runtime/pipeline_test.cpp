@@ -86,6 +86,8 @@ class PipelineTest : public testdb::EngineCaseTest<PipeCase> {
   }
 
   Transaction& dst() { return session(); }
+  std::unique_ptr<Transaction> otherSession() { return newSession(); }
+  bool onSqlite() const { return engine() == testdb::DbEngine::SQLite; }
   void source(const QString& sql, const std::vector<Value>& v = {}) {
     ASSERT_EQ(src.execute(sql, v), 0) << src.SQLErrText.toStdString();
     ASSERT_EQ(src.commit(), 0);
@@ -101,10 +103,38 @@ class PipelineTest : public testdb::EngineCaseTest<PipeCase> {
   QString untouched() {
     return destValue("Select Count(*) From Velka_Unit Where Name In ('OTHER DISTRICT', 'OTHER YEAR')");
   }
-  int start(const QString& name, const QString& year = "2010-11") {
+  int start(const QString& name, const QString& year = "2010-11") { return startFrom(src, name, year); }
+  int startFrom(Transaction& from, const QString& name, const QString& year = "2010-11") {
     pipe.dataobject = name;
-    return pipe.start(src, dst(), w.dw_error, year);
+    return pipe.start(from, dst(), w.dw_error, year);
   }
+  // A table derived from Velka_Unit inside the destination's database, and
+  // its pipeline; `name` of the year's units in upper case.
+  void derivedTable() {
+    dest("Create Table Velka_Unit_Name (UnitCd Varchar(7) Not Null, Yr Varchar(7) Not Null, "
+         "Name Varchar(20) Not Null, Primary Key (UnitCd, Yr))");
+    dest("Insert Into Velka_Unit_Name Values ('2301009', '2010-11', 'REPLACED')");
+    dest("Insert Into Velka_Unit_Name Values ('2301009', '2009-10', 'KEPT')");
+    ASSERT_EQ(dst().commit(), 0);
+    PipelineDef d = *rt::findPipeline("p_unit");
+    d.name = "p_unit_name";
+    d.source = "Select UnitCd, Yr, Upper(Name) From Velka_Unit Where Yr = ?";
+    d.table = "Velka_Unit_Name";
+    d.scope = "Yr = ?";
+    d.scopeValues.clear();
+    rt::registerPipeline(d);
+  }
+  // The first cells of the rows `sql` gives, joined by ", ".
+  QString joined(const QString& sql) {
+    auto other = newSession();
+    QStringList cells;
+    std::vector<Value> row;
+    auto q = other->query(sql);
+    EXPECT_TRUE(q) << other->SQLErrText.toStdString();
+    while (q && q->next(row) == 0) cells << row[0].toQString();
+    return cells.join(", ");
+  }
+  QString names() { return joined("Select UnitCd || ' ' || Yr || ' ' || Name From Velka_Unit_Name Order By UnitCd, Yr"); }
 
   QTemporaryDir dir;
   Transaction src;
@@ -229,6 +259,90 @@ const std::vector<PipeCase> kCases = {
        f.source("Insert Into Tavo_Unit Values ('001', 'DUPLICATE', '2010-11')");
        EXPECT_EQ(f.start("p_unit"), rt::kPipeDestinationError);
        EXPECT_EQ(f.destValue("Select Count(*) From Velka_Unit Where Name = 'PENDING'"), "1");
+     }},
+    {"DerivedTableInsideTheDatabaseFromItsOwnSessionOrAnother",
+     [](PipelineTest& f) {
+       f.derivedTable();
+       ASSERT_EQ(f.start("p_unit"), 1);
+       auto other = f.otherSession();
+       for (Transaction* from : {&f.dst(), other.get()}) {
+         SCOPED_TRACE(from == other.get() ? "another session" : "its own session");
+         f.pipe.countDistinct(1);
+         ASSERT_EQ(f.startFrom(*from, "p_unit_name"), 1) << f.pipe.lastError().toStdString();
+         // Only the rows it wrote: not the other year's row it read past.
+         EXPECT_TRUE(f.pipe.distinct().adjacent);
+         EXPECT_EQ(f.pipe.distinct().count, 1);
+         EXPECT_EQ(f.names(),
+                   "2301001 2010-11 UNIT 1, 2301002 2010-11 UNIT 2, 2301003 2010-11 UNIT 3, 2301004 2010-11 UNIT 4, "
+                   "2301005 2010-11 UNIT 5, 2301009 2009-10 KEPT, 2302001 2010-11 OTHER DISTRICT");
+         EXPECT_EQ(f.w.st_read->text(), "6");
+         EXPECT_EQ(f.w.st_written->text(), "6");
+         // SQLite copies them in one statement of the destination's session.
+         EXPECT_EQ(f.pipe.copiedWhole(), f.onSqlite());
+       }
+     }},
+    {"DerivedRowTheTableRefusesIsNamedAndNothingOfTheStartStays",
+     [](PipelineTest& f) {
+       f.derivedTable();
+       f.dest("Insert Into Velka_Unit Values ('2301007', '2010-11', Null, Null)");
+       ASSERT_EQ(f.dst().commit(), 0);
+       auto other = f.otherSession();
+       EXPECT_EQ(f.startFrom(*other, "p_unit_name"), rt::kPipeDestinationError);
+       EXPECT_EQ(f.names(), "2301009 2009-10 KEPT, 2301009 2010-11 REPLACED");
+       ASSERT_EQ(f.pipe.refusals().size(), 1u);
+       EXPECT_EQ(f.pipe.refusals()[0].key, "UnitCd 2301007, Yr 2010-11");
+       EXPECT_FALSE(f.pipe.refusals()[0].reason.isEmpty());
+       EXPECT_EQ(f.w.dw_error->rowCount(), 1);
+       EXPECT_FALSE(f.pipe.copiedWhole());
+     }},
+    {"SelectionOfTheTableItReplacesReadsItsRowsAsCommitted",
+     [](PipelineTest& f) {
+       // The source's session does not see the replace scope's delete of
+       // the destination's session, through a view neither.
+       f.dest("Create View Velka_Unit_All As Select UnitCd, Yr, Name From Velka_Unit");
+       ASSERT_EQ(f.dst().commit(), 0);
+       PipelineDef d = *rt::findPipeline("p_unit");
+       d.name = "p_unit_renamed";
+       d.source = "Select UnitCd, Yr, 'R ' || Name From Velka_Unit_All Where Yr = ?";
+       d.scope = "Yr = ?";
+       d.scopeValues.clear();
+       rt::registerPipeline(d);
+       auto other = f.otherSession();
+       ASSERT_EQ(f.startFrom(*other, "p_unit_renamed"), 1) << f.pipe.lastError().toStdString();
+       EXPECT_EQ(f.joined("Select Name From Velka_Unit Where Yr = '2010-11' Order By UnitCd"), "R OTHER DISTRICT");
+       EXPECT_FALSE(f.pipe.copiedWhole());
+     }},
+    {"CountsTheDistinctValuesOfAColumnAsTheRowsPassWhileTheyComeInOrder",
+     [](PipelineTest& f) {
+       f.source("Insert Into Tavo_Unit Values ('006', Null, '2010-11')");
+       struct {
+         const char* name;
+         int column;
+         long long count;
+       } const counts[] = {{"codes", 0, 6}, {"years", 1, 1}, {"names, the NULL not counted", 2, 5}};
+       for (const auto& c : counts) {
+         SCOPED_TRACE(c.name);
+         f.pipe.countDistinct(c.column);
+         ASSERT_EQ(f.start("p_unit"), 1) << f.pipe.lastError().toStdString();
+         EXPECT_TRUE(f.pipe.distinct().adjacent);
+         EXPECT_EQ(f.pipe.distinct().count, c.count);
+       }
+       // The request holds for one start.
+       ASSERT_EQ(f.start("p_unit"), 1);
+       EXPECT_EQ(f.pipe.distinct().column, -1);
+       // A code below the last one seen: the count cannot be told.
+       PipelineDef d = *rt::findPipeline("p_unit");
+       d.name = "p_unit_falling";
+       d.source += " Order By 1 Desc";
+       rt::registerPipeline(d);
+       f.pipe.countDistinct(0);
+       ASSERT_EQ(f.start("p_unit_falling"), 1) << f.pipe.lastError().toStdString();
+       EXPECT_FALSE(f.pipe.distinct().adjacent);
+       // Nor of a start that failed.
+       f.source("Insert Into Tavo_Unit Values ('006', 'UNIT 6 AGAIN', '2010-11')");
+       f.pipe.countDistinct(1);
+       EXPECT_EQ(f.start("p_unit"), rt::kPipeDestinationError);
+       EXPECT_FALSE(f.pipe.distinct().adjacent);
      }},
     {"EveryStartIsCountedAfterItsWork",
      [](PipelineTest& f) {

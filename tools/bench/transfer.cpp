@@ -1,6 +1,7 @@
 // velka-transfer-bench: a whole district transfer, run through the real
-// windows as an operator runs it, beside a plain bulk copy of the same
-// tables, on the same generated district export.
+// windows as an operator runs it, beside a copy of the rows it wrote into an
+// empty copy of their tables (the least any transfer must do) and beside a
+// plain bulk copy of the same tables, on the same generated district export.
 //
 //   velka-transfer-bench [schools] [--repeat N] [--through-driver]
 //
@@ -18,6 +19,15 @@
 // year and presses Transfer and answers Yes; the clock runs from the press
 // to the end of the run. Every pipeline the run starts is noted with its
 // arguments.
+//
+// The copy of the finished rows: the tables the transfer wrote, made again
+// empty as it left them (SQLite: their Create Table and Create Index texts
+// in a new file; PostgreSQL: Like them, with every check and index, in a
+// schema of their own), then filled from the transfer's own tables in one
+// transaction: SQLite attaches the transfer's database and copies each
+// table with one INSERT ... SELECT, PostgreSQL streams each one with COPY.
+// Each statement's plan is checked before the clock starts: one scan of
+// the finished table.
 //
 // The bulk copy: on a fresh VELKA database, the same pipelines' selections
 // with the same arguments and replace scopes, in one transaction. On SQLite
@@ -557,6 +567,151 @@ Measured bulk(const std::string& work, bool pg, const std::string& startsFile) {
   return m;
 }
 
+// --- the copy of the finished rows -------------------------------------------
+
+// The rows `sql` gives on `c` (empty when it fails).
+std::vector<std::vector<Value>> rowsOf(rt::db::Connection* c, const std::string& sql, const std::vector<Value>& params = {}) {
+  std::vector<std::vector<Value>> rows;
+  rt::db::Result r;
+  auto q = c->query(sql, params, r);
+  for (std::vector<Value> row; q && q->next(row) == 0;) rows.push_back(row);
+  return rows;
+}
+
+// SQLite: an empty database with the written tables as the transfer left
+// them (their Create Table and Create Index texts), the finished database
+// attached, and per table one INSERT ... SELECT in one transaction. The
+// column list keeps SQLite from its record copy between tables of one
+// schema, which trusts the source's checks and skips them: a transfer's
+// rows come from outside and must be judged, so the reference judges them
+// too (every check, every index entry). Each statement's plan must read the
+// finished table once, in its order, and nothing else.
+Measured copySqlite(const std::string& work, const std::set<std::string>& tables) {
+  const std::string folder = work + "/copy", file = folder + "/velka.db";
+  std::filesystem::create_directories(folder);
+  removeDatabaseFile(file);
+  Transaction t;
+  t.DBMS = "SQLite";
+  t.Database = QString::fromStdString(file);
+  t.DBParm = "Create=Yes";
+  if (t.connect() != 0) return failure("the copy's database: " + t.SQLErrText.toStdString());
+  rt::db::Connection* c = t.connection();
+  auto check = [](const rt::db::Result& r, const std::string& what) {
+    return r.ok() ? std::string() : what + ": " + r.text;
+  };
+  std::string why = check(c->execute("ATTACH DATABASE ? AS done", {Value(work + "/server/velka.db")}), "attach");
+  for (const std::string& table : tables)
+    for (const auto& ddl : rowsOf(c, "Select sql From done.sqlite_master Where sql Is Not Null And type In "
+                                     "('table', 'index') And Upper(tbl_name) = Upper(?) Order By type Desc",
+                                  {Value(table)}))
+      if (why.empty()) why = check(c->execute(ddl[0].toText(), {}), ddl[0].toText());
+  std::vector<std::string> inserts;
+  for (const std::string& table : tables) {
+    std::vector<std::string> names;
+    for (const auto& col : rowsOf(c, "Select name From pragma_table_info(?, 'done') Order By cid", {Value(table)}))
+      names.push_back(col[0].toText());
+    const std::string cols = rt::db::nameList(names);
+    const std::string select = "Select " + cols + " From done." + table;
+    // One full scan of the finished table, no sorter, no temporary b-tree.
+    std::string steps;
+    for (const auto& step : rowsOf(c, "Explain Query Plan " + select))
+      steps += (steps.empty() ? "" : "; ") + step.back().toText();
+    if (steps != "SCAN done." + table && why.empty()) why = "the plan of " + select + " is " + steps;
+    inserts.push_back("Insert Into main." + table + " (" + cols + ") " + select);
+  }
+  if (!why.empty()) return failure(why);
+  Measured m;
+  const double start = now();
+  why = check(c->begin(), "begin");
+  for (const std::string& sql : inserts)
+    if (why.empty()) why = check(c->execute(sql, {}), sql);
+  if (why.empty()) why = check(c->commit(), "commit");
+  m.seconds = now() - start;
+  if (!why.empty()) return failure(why);
+  c->execute("DETACH DATABASE done", {});
+  m.fingerprint = fingerprint(t, tables, m.rows);
+  return m;
+}
+
+// PostgreSQL: a schema of its own beside the finished one, each written
+// table made Like the finished one (its checks, defaults and indexes), and
+// per table one COPY of the finished rows, streamed from a COPY ... TO
+// STDOUT of a second session, in one transaction. Each read must be one
+// sequential scan of the finished table.
+Measured copyPg(const std::set<std::string>& tables) {
+  PgTarget target;
+  if (!parseConninfo(conninfo(), target) || target.user.empty()) return failure("VELKA_BENCH_PG must name the user");
+  const std::string done = "\"" + target.user + "\"", into = "\"" + target.user + "_copy\"";
+  PgSession reader, writer;
+  reader.conn = PQconnectdb(conninfo().c_str());
+  writer.conn = PQconnectdb(conninfo().c_str());
+  if (PQstatus(reader.conn) != CONNECTION_OK || PQstatus(writer.conn) != CONNECTION_OK)
+    return failure("cannot connect: " + std::string(PQerrorMessage(writer.conn)));
+  for (PGconn* conn : {reader.conn, writer.conn}) PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+  if (!writer.exec("Drop Schema If Exists " + into + " Cascade") || !writer.exec("Create Schema " + into))
+    return failure(writer.error);
+  for (const std::string& table : tables) {
+    if (!writer.exec("Create Table " + into + "." + table + " (Like " + done + "." + table + " Including All)"))
+      return failure(writer.error);
+    PGresult* r = PQexec(reader.conn, ("Explain (Costs Off) Select * From " + done + "." + table).c_str());
+    std::string plan;
+    for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
+      plan += (plan.empty() ? "" : "; ") + std::string(PQgetvalue(r, i, 0));
+    PQclear(r);
+    if (plan.rfind("Seq Scan on ", 0) != 0 || plan.find(';') != std::string::npos)
+      return failure("the plan of the read of " + table + " is " + plan);
+  }
+  Measured m;
+  std::string why;
+  const double start = now();
+  if (!writer.exec("BEGIN")) return failure(writer.error);
+  for (const std::string& table : tables) {
+    PGresult* out = PQexec(reader.conn, ("COPY " + done + "." + table + " TO STDOUT").c_str());
+    PGresult* in = PQexec(writer.conn, ("COPY " + into + "." + table + " FROM STDIN").c_str());
+    const bool copying = PQresultStatus(out) == PGRES_COPY_OUT && PQresultStatus(in) == PGRES_COPY_IN;
+    if (!copying) why = table + ": " + PQresultErrorMessage(out) + PQresultErrorMessage(in);
+    PQclear(out);
+    PQclear(in);
+    if (!copying) break;
+    char* row = nullptr;
+    int n;
+    while ((n = PQgetCopyData(reader.conn, &row, 0)) > 0) {
+      if (PQputCopyData(writer.conn, row, n) != 1) why = table + ": " + PQerrorMessage(writer.conn);
+      PQfreemem(row);
+    }
+    for (PGresult* r; (r = PQgetResult(reader.conn));) PQclear(r);
+    PQputCopyEnd(writer.conn, why.empty() ? nullptr : "the rows could not be read");
+    for (PGresult* r; (r = PQgetResult(writer.conn));) {
+      if (PQresultStatus(r) != PGRES_COMMAND_OK && why.empty()) why = table + ": " + PQresultErrorMessage(r);
+      PQclear(r);
+    }
+    if (!why.empty()) break;
+  }
+  if (why.empty() && !writer.exec("COMMIT")) why = writer.error;
+  m.seconds = now() - start;
+  if (!why.empty()) return failure(why);
+  Transaction t;
+  t.DBMS = "PostgreSQL";
+  t.DBParm = QString::fromStdString(conninfo());
+  if (t.connect() != 0) return failure("the copy's session: " + t.SQLErrText.toStdString());
+  std::set<std::string> copied;
+  for (const std::string& table : tables) copied.insert(into + "." + table);
+  m.fingerprint = fingerprint(t, copied, m.rows);
+  // The names as the transfer's fingerprint has them.
+  std::string::size_type at;
+  while ((at = m.fingerprint.find(into + ".")) != std::string::npos) m.fingerprint.erase(at, into.size() + 1);
+  t.disconnect();
+  writer.exec("Drop Schema " + into + " Cascade");
+  return m;
+}
+
+Measured copy(const std::string& work, bool pg, const std::string& startsFile) {
+  host::registerPipelines();
+  const std::vector<Start> starts = loadStarts(startsFile);
+  if (starts.empty()) return failure("no pipelines noted by the transfer (" + startsFile + ")");
+  return pg ? copyPg(tablesOf(starts)) : copySqlite(work, tablesOf(starts));
+}
+
 int child(int argc, char** argv) {
   // --child <what> <generated export> <work folder> <sqlite|pg> <starts file> <schools>
   const std::string what = argv[2], generated = argv[3], work = argv[4], engine = argv[5], starts = argv[6];
@@ -567,6 +722,7 @@ int child(int argc, char** argv) {
   if (what == "generate") m = generate(generated, schools);
   else if (what == "transfer") m = transfer(generated, work, engine == "pg", starts);
   else if (what == "bulk") m = bulk(work, engine == "pg", starts);
+  else if (what == "copy") m = copy(work, engine == "pg", starts);
   else m.error = "no child named " + what;
   if (!m.error.empty()) {
     std::replace(m.error.begin(), m.error.end(), '\n', ' ');
@@ -633,8 +789,8 @@ int parent(int argc, char** argv) {
   if (withPg) engines.push_back("pg");
 
   struct Cell {
-    std::vector<double> transfer, bulk;
-    long transferPeak = 0, bulkPeak = 0;
+    std::vector<double> transfer, copy, bulk;
+    long transferPeak = 0, copyPeak = 0, bulkPeak = 0;
     long long rows = 0;
     std::string error;
     bool same = true;
@@ -657,24 +813,34 @@ int parent(int argc, char** argv) {
         std::fprintf(stderr, "velka-transfer-bench: VELKA on %s, %s schools, run %d of %d: transfer ...\n", e.c_str(),
                      grouped(n).c_str(), r + 1, repeat);
         const Run t = measure("transfer", file, work.path() + "/run", e, starts, n);
+        // The copy reads the transfer's own rows: before the bulk copy
+        // replaces them.
+        std::fprintf(stderr, "velka-transfer-bench: ... copy of the finished rows ...\n");
+        const Run c = t.m.error.empty() ? measure("copy", file, work.path() + "/run", e, starts, n) : Run{};
         std::fprintf(stderr, "velka-transfer-bench: ... bulk copy ...\n");
-        const Run b = t.m.error.empty() ? measure("bulk", file, work.path() + "/run", e, starts, n) : Run{};
+        const Run b = c.m.error.empty() && t.m.error.empty()
+                          ? measure("bulk", file, work.path() + "/run", e, starts, n)
+                          : Run{};
         std::error_code ec;
         std::filesystem::remove_all(work.path() + "/run", ec);
-        if (!t.m.error.empty() || !b.m.error.empty()) {
-          cell.error = !t.m.error.empty() ? "transfer: " + t.m.error : "bulk copy: " + b.m.error;
+        if (!t.m.error.empty() || !c.m.error.empty() || !b.m.error.empty()) {
+          cell.error = !t.m.error.empty()   ? "transfer: " + t.m.error
+                       : !c.m.error.empty() ? "copy of the finished rows: " + c.m.error
+                                            : "bulk copy: " + b.m.error;
           std::fprintf(stderr, "velka-transfer-bench: %s\n", cell.error.c_str());
           continue;
         }
         cell.transfer.push_back(t.m.seconds);
+        cell.copy.push_back(c.m.seconds);
         cell.bulk.push_back(b.m.seconds);
         cell.transferPeak = std::max(cell.transferPeak, t.peakKiB);
+        cell.copyPeak = std::max(cell.copyPeak, c.peakKiB);
         cell.bulkPeak = std::max(cell.bulkPeak, b.peakKiB);
         cell.rows = t.m.rows;
-        if (t.m.fingerprint != b.m.fingerprint) {
+        if (t.m.fingerprint != b.m.fingerprint || t.m.fingerprint != c.m.fingerprint) {
           cell.same = false;
-          std::fprintf(stderr, "velka-transfer-bench: the rows differ:\n  transfer %s\n  bulk     %s\n",
-                       t.m.fingerprint.c_str(), b.m.fingerprint.c_str());
+          std::fprintf(stderr, "velka-transfer-bench: the rows differ:\n  transfer %s\n  copy     %s\n  bulk     %s\n",
+                       t.m.fingerprint.c_str(), c.m.fingerprint.c_str(), b.m.fingerprint.c_str());
         }
       }
     }
@@ -689,12 +855,15 @@ int parent(int argc, char** argv) {
   }
 
   std::printf("\nvelka-transfer-bench: a whole district transfer (year %s) through the real windows, beside a\n"
-              "plain bulk copy of the same tables; %d run%s of each, each in a process of its own;\n"
-              "median time, highest peak resident memory (wait4 maxrss).\n\n",
+              "copy of its finished rows into an empty copy of their tables (SQLite: INSERT ... SELECT from\n"
+              "the attached database; PostgreSQL: COPY) and beside a bulk copy that runs the pipelines'\n"
+              "selections; %d run%s of each, each in a process of its own; median time, highest peak\n"
+              "resident memory (wait4 maxrss).\n\n",
               kYear, repeat, repeat == 1 ? "" : "s");
-  std::printf("%-10s %9s %11s %11s %11s %7s %14s %14s  %s\n", "VELKA on", "schools", "rows", "transfer s", "bulk s",
-              "ratio", "transfer peak", "bulk peak", "same rows");
-  std::printf("%s\n", std::string(108, '-').c_str());
+  std::printf("%-10s %9s %11s %11s %9s %6s %9s %6s %14s %10s %10s  %s\n", "VELKA on", "schools", "rows",
+              "transfer s", "copy s", "ratio", "bulk s", "ratio", "transfer peak", "copy peak", "bulk peak",
+              "same rows");
+  std::printf("%s\n", std::string(125, '-').c_str());
   bool ok = true;
   std::vector<std::string> verdicts;
   for (const std::string& e : engines) {
@@ -706,19 +875,28 @@ int parent(int argc, char** argv) {
         std::printf("%-10s %9s failed: %s\n", name, grouped(n).c_str(), c.error.c_str());
         continue;
       }
-      const double t = median(c.transfer), b = median(c.bulk);
-      std::printf("%-10s %9s %11s %11.2f %11.2f %7.2f %14s %14s  %s\n", name, grouped(n).c_str(),
-                  grouped(c.rows).c_str(), t, b, b > 0 ? t / b : 0, mib(c.transferPeak).c_str(),
-                  mib(c.bulkPeak).c_str(), c.same ? "yes" : "NO");
+      const double t = median(c.transfer), k = median(c.copy), b = median(c.bulk);
+      std::printf("%-10s %9s %11s %11.2f %9.2f %6.2f %9.2f %6.2f %14s %10s %10s  %s\n", name, grouped(n).c_str(),
+                  grouped(c.rows).c_str(), t, k, k > 0 ? t / k : 0, b, b > 0 ? t / b : 0,
+                  mib(c.transferPeak).c_str(), mib(c.copyPeak).c_str(), mib(c.bulkPeak).c_str(),
+                  c.same ? "yes" : "NO");
       ok = ok && c.same;
     }
     const Cell& small = cells[{e, sizes[0]}];
     const Cell& big = cells[{e, sizes[1]}];
     if (!small.error.empty() || !big.error.empty()) continue;
-    const double ratio = median(big.transfer) / std::max(1e-9, median(big.bulk));
+    // The copy of the finished rows is the least a transfer must do; the
+    // server's COPY leaves less room above it than SQLite's statement.
+    const double target = e == "pg" ? 1.3 : 1.5;
+    const double ratio = median(big.transfer) / std::max(1e-9, median(big.copy));
     char line[300];
-    std::snprintf(line, sizeof line, "%-10s transfer / bulk copy at %s schools = %.2f: %s", name,
-                  grouped(sizes[1]).c_str(), ratio, ratio <= 1.5 ? "within 1.5, target met" : "OVER 1.5, target missed");
+    std::snprintf(line, sizeof line, "%-10s transfer / copy of the finished rows at %s schools = %.2f: %s %.1f, %s",
+                  name, grouped(sizes[1]).c_str(), ratio, ratio <= target ? "within" : "OVER", target,
+                  ratio <= target ? "target met" : "target missed");
+    verdicts.push_back(line);
+    const double bulkRatio = median(big.transfer) / std::max(1e-9, median(big.bulk));
+    std::snprintf(line, sizeof line, "%-10s transfer / bulk copy at %s schools = %.2f (for comparison)", name,
+                  grouped(sizes[1]).c_str(), bulkRatio);
     verdicts.push_back(line);
     const double growth = 100.0 * (big.transferPeak - small.transferPeak) / std::max(1L, small.transferPeak);
     std::snprintf(line, sizeof line, "%-10s transfer peak %s at %s schools, %s at %s (%+.1f %%): %s", name,

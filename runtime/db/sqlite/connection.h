@@ -74,10 +74,19 @@ class SqliteConnection final : public Connection {
   // the transaction ends; the copy runs under a savepoint, so that a failed
   // one leaves the transaction as it was.
   Result copyFromFile(const std::string& file, const std::string& select, const std::vector<Value>& params,
-                      const WriteLayout& layout, const std::function<void(long long)>& progress) override;
+                      const WriteLayout& layout, const std::function<void(long long)>& progress,
+                      DistinctTally* tally) override;
+  Result copyWithin(const std::string& select, const std::vector<Value>& params, const WriteLayout& layout,
+                    const std::function<void(long long)>& progress, DistinctTally* tally) override;
 
  private:
   Result plain(const char* sql);
+  // Whether rows for `layout` may go in one statement; -1 says why not.
+  Result copyMayRun(const WriteLayout& layout);
+  // The one statement of a copy, under a savepoint: the rows of `select`
+  // into the table of `layout`.
+  Result copyRows(const std::string& select, const std::vector<Value>& params, const WriteLayout& layout,
+                  const std::function<void(long long)>& progress, DistinctTally* tally);
   // The name and Create Table text of `table` (found without regard to
   // case); false when there is none.
   bool tableSql(std::string_view table, std::string& name, std::string& sql);
