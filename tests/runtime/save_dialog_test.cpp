@@ -143,5 +143,49 @@ INSTANTIATE_TEST_SUITE_P(
                  "v1.2/out.csv", "csv"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class GridSaveDialog : public SaveDialog {};
+
+TEST_P(GridSaveDialog, WritesTheFormatItsNameSays) {
+  const SaveCase& c = GetParam();
+  rt::DataWindow grid(nullptr, "dw_error", {0, 0, 100, 100});
+  grid.setColumns({"code", "name"});
+  grid.appendRow({"01", "say \"hi\", then"});
+  ui->files = {dir.filePath(c.typed)};
+  ui->saveFormat = c.chosen;
+  EXPECT_EQ(grid.saveAs(dir.path()), 1);
+  expectWritten(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, GridSaveDialog,
+    ::testing::Values(
+        SaveCase{"NoExtensionFirstType", "rows", "", "rows.txt", "txt"},
+        SaveCase{"NoExtensionCsv", "rows", "Comma separated values (*.CSV)", "rows.csv", "csv"},
+        SaveCase{"NoExtensionHtml", "rows", "HTML table (*.HTM)", "rows.htm", "htm"},
+        SaveCase{"TypedCsvUnderText", "rows.csv", "Text with tabs (*.TXT)", "rows.csv", "csv"},
+        SaveCase{"TypedHtmUnderCsv", "rows.htm", "Comma separated values (*.CSV)", "rows.htm",
+                 "htm"},
+        SaveCase{"TypedTxtUnderHtml", "rows.TXT", "HTML table (*.HTM)", "rows.TXT", "txt"},
+        SaveCase{"FolderWithADot", "v1.2/rows", "Comma separated values (*.CSV)", "v1.2/rows.csv",
+                 "csv"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A workbook or PDF name for rows the grid writes as text only is refused,
+// with the reason, rather than filled with text.
+TEST_F(SaveDialog, AGridNameOfAFormatItCannotWriteIsRefused) {
+  rt::DataWindow grid(nullptr, "dw_error", {0, 0, 100, 100});
+  grid.setColumns({"code", "name"});
+  grid.appendRow({"01", "north"});
+  ui->files = {dir.filePath("rows.xlsx")};
+  ui->saveFormat = "Text with tabs (*.TXT)";
+  EXPECT_EQ(grid.saveAs(dir.path()), -1);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->last().title, "Save Rows As");
+  EXPECT_EQ(ui->last().icon, Icon::StopSign);
+  EXPECT_EQ(ui->last().text,
+            "The rows cannot be saved as rows.xlsx: choose one of the file types offered.");
+  EXPECT_TRUE(filesWritten().isEmpty()) << filesWritten().join(", ").toStdString();
+}
+
 }  // namespace
 }  // namespace rt::report::test
