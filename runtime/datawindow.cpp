@@ -1,6 +1,7 @@
 #include "runtime/datawindow.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QTextStream>
@@ -63,12 +64,20 @@ int DataWindow::saveAs(const QString& folder) {
       "Save Rows As", path, format, "TXT",
       "Text with tabs (*.TXT),*.TXT,Comma separated values (*.CSV),*.CSV,HTML table (*.HTM),*.HTM");
   if (rc != 1) return rc == 0 ? 0 : -1;
+  // The typed extension names the format before the type chosen, as in the
+  // report's save; one the grid cannot write (a workbook, a PDF) is refused
+  // rather than filled with text.
   Format f = Format::Text;
-  if (format.startsWith("Comma", Qt::CaseInsensitive) || path.endsWith(".csv", Qt::CaseInsensitive))
-    f = Format::CSV;
-  else if (format.startsWith("HTML", Qt::CaseInsensitive) ||
-           path.endsWith(".htm", Qt::CaseInsensitive) || path.endsWith(".html", Qt::CaseInsensitive))
-    f = Format::HTML;
+  switch (report::formatFor(format, path).value_or(report::FileFormat::Text)) {
+    case report::FileFormat::Text: f = Format::Text; break;
+    case report::FileFormat::CSV: f = Format::CSV; break;
+    case report::FileFormat::HTML: f = Format::HTML; break;
+    default:
+      messageBox("Save Rows As", "The rows cannot be saved as " + QFileInfo(path).fileName() +
+                                     ": choose one of the file types offered.",
+                 Icon::StopSign);
+      return -1;
+  }
   return saveAs(path, f);
 }
 

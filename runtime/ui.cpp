@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QFormLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace rt {
@@ -120,8 +122,7 @@ class QtUi : public UiService {
         QFileDialog::getSaveFileName(nullptr, title, path, qtFilter(filter), &selected);
     repaintWindows();
     if (chosen.isEmpty()) return 0;
-    if (!extension.isEmpty() && !chosen.contains('.')) chosen += '.' + extension.toLower();
-    path = chosen;
+    path = withSaveExtension(chosen, selected, extension, filter);
     format = selected;
     return 1;
   }
@@ -265,6 +266,23 @@ UiService& ui() {
   auto& s = current();
   if (!s) s = std::make_unique<QtUi>();
   return *s;
+}
+
+QString withSaveExtension(const QString& path, const QString& format, const QString& extension,
+                          const QString& filter) {
+  if (QFileInfo(path).fileName().contains('.')) return path;
+  QString ext = extension;
+  const QStringList parts = filter.split(',');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].trimmed().compare(format.trimmed(), Qt::CaseInsensitive) != 0) continue;
+    // "*.XLSX" names one extension; "*.*" or a list of patterns does not.
+    const QString pattern = parts[i + 1].trimmed();
+    const QString named = pattern.mid(2);
+    if (pattern.startsWith("*.") && !named.isEmpty() && !named.contains(QRegularExpression("[*?;. ]")))
+      ext = named;
+    break;
+  }
+  return ext.isEmpty() ? path : path + '.' + ext.toLower();
 }
 
 void setUi(std::unique_ptr<UiService> service) { current() = std::move(service); }

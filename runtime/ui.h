@@ -50,7 +50,8 @@ class UiService {
   // cancelled, -1 on error (path unchanged unless 1).
   virtual int openFileDialog(const QString& title, QString& path, const QString& extension,
                              const QString& filter) = 0;
-  // `format` carries out the description of the filter chosen.
+  // `format` carries out the description of the filter chosen; a file name
+  // typed without an extension comes out with that type's (withSaveExtension).
   virtual int saveFileDialog(const QString& title, QString& path, QString& format,
                              const QString& extension, const QString& filter) = 0;
 
@@ -90,6 +91,14 @@ UiService& ui();
 // Replaces the service (tests install the scripted one). Null restores the
 // Qt implementation.
 void setUi(std::unique_ptr<UiService> service);
+
+// What a save dialog hands back for the file name `path`: a name without an
+// extension (no dot in the file's own name; a folder's dot does not count)
+// gets the extension of the file type chosen, `format` being one of the
+// descriptions of `filter`; when that type names no single extension, the
+// default `extension`. A name with an extension is left as typed.
+QString withSaveExtension(const QString& path, const QString& format, const QString& extension,
+                          const QString& filter);
 
 // Short forms.
 int messageBox(const QString& title, const QString& text, Icon icon = Icon::Information,

@@ -72,9 +72,12 @@ int ScriptedUi::openFileDialog(const QString& title, QString& path, const QStrin
 }
 
 int ScriptedUi::saveFileDialog(const QString& title, QString& path, QString& format,
-                               const QString&, const QString&) {
+                               const QString& extension, const QString& filter) {
   const int rc = nextFile(title, path);
-  if (rc == 1) format = saveFormat;
+  if (rc != 1) return rc;
+  // The dialog opens on the first file type of its filter.
+  format = saveFormat.isEmpty() ? filter.section(',', 0, 0).trimmed() : saveFormat;
+  path = withSaveExtension(path, format, extension, filter);
   return rc;
 }
 

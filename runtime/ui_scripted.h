@@ -43,7 +43,10 @@ class ScriptedUi : public UiService {
   std::deque<int> answers;
   std::vector<Pointer> pointers;
   std::deque<QString> files;
-  QString saveFormat;  // the format a save dialog reports
+  // The file type chosen in a save dialog (one of its filter's
+  // descriptions); empty leaves the first. The file name then gets that
+  // type's extension when it has none, as in the real dialog.
+  QString saveFormat;
   QStringList dialogs;  // titles of the file dialogs shown
   QStringList dialogPaths;  // the path each of them was proposed (its folder)
   QStringList printed;  // job names

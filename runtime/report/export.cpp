@@ -198,14 +198,14 @@ QString saveAsFilter() {
 }
 
 std::optional<FileFormat> formatFor(const QString& description, const QString& path) {
-  for (const FormatName& f : kFormats)
-    if (!description.isEmpty() &&
-        description.compare(QLatin1String(f.description), Qt::CaseInsensitive) == 0)
-      return f.format;
   const QString ext = QFileInfo(path).suffix().toLower();
   for (const FormatName& f : kFormats)
     if (ext == QLatin1String(f.extension)) return f.format;
   if (ext == "html") return FileFormat::HTML;
+  for (const FormatName& f : kFormats)
+    if (!description.isEmpty() &&
+        description.compare(QLatin1String(f.description), Qt::CaseInsensitive) == 0)
+      return f.format;
   return std::nullopt;
 }
 

@@ -36,8 +36,9 @@ enum class FileFormat { CSV, Text, HTML, PDF, XLSX, Report };
 
 // The save-as dialog's list of formats, in the dialog's filter form.
 QString saveAsFilter();
-// The format the dialog's chosen description names, else the one the
-// file's extension names; none when neither does.
+// The format the file's extension names, else the one the dialog's chosen
+// description names; none when neither does. A typed extension wins over
+// the type chosen, so that the file holds what its name says.
 std::optional<FileFormat> formatFor(const QString& description, const QString& path);
 // The usual extension of a format ("csv", "psr", ...).
 QString extensionOf(FileFormat f);

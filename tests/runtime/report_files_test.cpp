@@ -218,6 +218,10 @@ TEST(ReportFileFormats, DialogDescriptionOrExtensionNamesTheFormat) {
   EXPECT_EQ(formatFor("", "/tmp/x.PSR"), FileFormat::Report);
   EXPECT_EQ(formatFor("", "/tmp/x.html"), FileFormat::HTML);
   EXPECT_EQ(formatFor("", "/tmp/x.doc"), std::nullopt);
+  // A typed extension is what the file holds, whatever type was chosen;
+  // a folder's dot is no extension.
+  EXPECT_EQ(formatFor("Comma separated values (*.CSV)", "/tmp/out2.xlsx"), FileFormat::XLSX);
+  EXPECT_EQ(formatFor("Excel workbook (*.XLSX)", "/tmp/v1.2/out"), FileFormat::XLSX);
 }
 
 struct BrokenCase {
