@@ -189,7 +189,15 @@ void w_map::cb_save_clicked() {
     cb_back->setFocus();
     return;
   }
-  sorcl.commit();
+  // A change the server refuses at commit is not an update: it says so
+  // and the district stays to be saved.
+  if (sorcl.commit() != 0) {
+    velka::message("Update TAVO district",
+                   "Error in updation of TAVO district table : " + sorcl.SQLErrText);
+    sorcl.rollback();
+    cb_back->setFocus();
+    return;
+  }
   st_mess->setText("District name updated successfully");
 
   long stored = 0;
@@ -203,8 +211,11 @@ void w_map::cb_save_clicked() {
                      {chosen, sle_distcd->text()}) != 0) {
       velka::message("Update district phase",
                      "Error in updation of district phase : " + orcl.SQLErrText);
+    } else if (orcl.commit() != 0) {
+      velka::message("Update district phase",
+                     "Error in updation of district phase : " + orcl.SQLErrText);
+      orcl.rollback();
     }
-    orcl.commit();
   }
   cb_next->setEnabled(true);
   cb_next->setFocus();

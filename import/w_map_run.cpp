@@ -124,8 +124,9 @@ void w_map::ue_postevent() {
 
   if (sorcl.execute("Update Tavo2k_District Set DistCd = ?", {distCode}) != 0) {
     velka::message("Update TAVO district", "Error in updation : " + sorcl.SQLErrText);
-  } else {
-    sorcl.commit();
+  } else if (sorcl.commit() != 0) {
+    velka::message("Update TAVO district", "Error in updation : " + sorcl.SQLErrText);
+    sorcl.rollback();
   }
 }
 

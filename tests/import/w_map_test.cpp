@@ -391,5 +391,37 @@ TEST_F(ServerSourceMatch, EveryConnectRebuildsTheSourcesDistrictList) {
   EXPECT_EQ(readSource("Select RTrim(DistName) From public.Velka_DistList Where DistCd = '2309'"), "NEWFORD");
 }
 
+// A change of the district table the server refuses only at its commit is
+// said to have failed, never to have succeeded.
+TEST_F(ServerSourceMatch, ACommitTheSourceRefusesIsNoUpdate) {
+  {
+    auto s = sourceSession();
+    for (const char* sql :
+         {"Update Tavo2k_District Set DistName = 'EAST VALE', DistCd = Null",
+          "Create Function refuse_at_commit() Returns Trigger Language plpgsql As "
+          "$$ Begin Raise Exception 'the district table refuses the change'; End $$",
+          "Create Constraint Trigger district_at_commit After Update On Tavo2k_District "
+          "Deferrable Initially Deferred For Each Row Execute Function refuse_at_commit()"}) {
+      ASSERT_EQ(s->execute(sql), 0) << s->SQLErrText.toStdString();
+    }
+    ASSERT_EQ(s->commit(), 0) << s->SQLErrText.toStdString();
+  }
+  openMap([&](w_map& m) {
+    ui->boxes.clear();
+    ASSERT_TRUE(m.ddlb_distlist->choose("RIVERTON"));
+    ASSERT_TRUE(m.ddlb_phase->choose("2"));
+    ASSERT_TRUE(m.cb_save->press());
+    ASSERT_FALSE(ui->boxes.empty());
+    EXPECT_EQ(ui->last().title, "VELKA - Update TAVO district");
+    EXPECT_TRUE(ui->last().text.startsWith("Error in updation of TAVO district table : "));
+    EXPECT_TRUE(ui->last().text.contains("refuses the change")) << ui->last().text.toStdString();
+    EXPECT_NE(m.st_mess->text(), "District name updated successfully");
+    EXPECT_FALSE(m.cb_next->isEnabled());
+  });
+  EXPECT_EQ(readSource("Select DistName || '/' || Coalesce(DistCd, '-') From Tavo2k_District"),
+            "EAST VALE/-");
+  EXPECT_EQ(readVelka("Select Coalesce(Phase, 0) From VELKA_DISTLIST Where DistCd = '2302'"), "0");
+}
+
 }  // namespace
 }  // namespace velka::test
