@@ -411,8 +411,7 @@ void MasterListWindow::ue_print() {
 
 void MasterListWindow::cb_save_clicked() {
   if (dw_initial->acceptText() != 1) return;
-  triggerEvent("Ue_Save");
-  st_reccnt->setText(velka::totalText(*dw_initial));
+  triggerEvent("Ue_Save");  // a save that went through shows the new total
 }
 
 bool MasterListWindow::takeTypedValue() {

@@ -35,19 +35,25 @@ rt::db::Transaction& newSourceTransaction() {
   return *g().tran_sorcl;
 }
 
+namespace {
+
+// Ends the session of `t` when no one else holds it; true when that is so.
+bool endIfLast(const std::shared_ptr<rt::db::Transaction>& t) {
+  if (!t || t.use_count() != 1) return false;
+  if (t->isConnected()) t->disconnect();
+  return true;
+}
+
+}  // namespace
+
 void dropSourceTransaction() {
-  auto& t = g().tran_sorcl;
-  if (t && t.use_count() == 1 && t->isConnected()) t->disconnect();
-  t.reset();
+  endIfLast(g().tran_sorcl);
+  g().tran_sorcl.reset();
 }
 
 void disconnectSource() {
   auto& t = g().tran_sorcl;
-  if (!t) return;
-  if (t.use_count() == 1) {
-    if (t->isConnected()) t->disconnect();
-    return;
-  }
+  if (!t || endIfLast(t)) return;
   auto fresh = std::make_shared<rt::db::Transaction>();
   fresh->setProfile(*t);
   t = std::move(fresh);
@@ -55,7 +61,7 @@ void disconnectSource() {
 
 void releaseSource(std::shared_ptr<rt::db::Transaction>& mine) {
   if (mine && g().tran_sorcl == mine) dropSourceTransaction();
-  if (mine && mine.use_count() == 1 && mine->isConnected()) mine->disconnect();
+  endIfLast(mine);
   mine.reset();
 }
 

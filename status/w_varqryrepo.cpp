@@ -94,11 +94,15 @@ void w_varqryrepo::ue_view_report() {
   setMicroHelp(collecting);
   QElapsedTimer clock;
   clock.start();
-  auto failed = [&](const QString& why) {
-    velka::message(title, "The stored query could not be run : " + why);
-    st_1->setText("Total Records :- none (the query failed)");
+  // A query that shows no rows: why, and the count line.
+  auto noRows = [&](const QString& text, const QString& count) {
+    velka::message(title, text);
+    st_1->setText("Total Records :- none (" + count + ")");
     setMicroHelp("Ready");
     rt::setPointer(rt::Pointer::Arrow);
+  };
+  auto failed = [&](const QString& why) {
+    noRows("The stored query could not be run : " + why, "the query failed");
   };
 
   // The stored text as one query: a second statement, or one that changes
@@ -174,10 +178,8 @@ void w_varqryrepo::ue_view_report() {
   if (isClosing()) return;
   // A query that ended before the stop reached it shows its rows.
   if (stopped_ && nbrrows < 0) {
-    velka::message(title, "The stored query was stopped before it ended: no rows are shown");
-    st_1->setText("Total Records :- none (the query was stopped)");
-    setMicroHelp("Ready");
-    rt::setPointer(rt::Pointer::Arrow);
+    noRows("The stored query was stopped before it ended: no rows are shown",
+           "the query was stopped");
     return;
   }
   if (nbrrows == 0) {

@@ -59,7 +59,7 @@ long ReportDataWindow::retrieve(const std::vector<db::Value>& args) {
   if (n >= 0) takeTypesOfValues();
   // The definition's own order, with its own progress (cancelled, the rows
   // stay in the order read).
-  if (n > 0 && !def_.sort.isEmpty() && rows_.setSort(def_.sort).isEmpty()) sort();
+  if (n > 0 && !def_.sort.isEmpty() && rows_.setSort(def_.sort).isEmpty()) sortRows();
   // A cancelled retrieve leaves the rows, and the time they were read.
   if (n >= 0) now_ = QDateTime::currentDateTime();
   relayout();
@@ -160,10 +160,14 @@ int ReportDataWindow::setSort(const std::optional<QString>& order) {
   return 1;
 }
 
-int ReportDataWindow::sort() {
+bool ReportDataWindow::sortRows() {
   const auto progress = report::progressFor(
       {"Sort", "Sorting " + report::grouped(rows_.count()) + " rows"}, this);
-  if (!rows_.sort(progress.get())) return 0;
+  return rows_.sort(progress.get());
+}
+
+int ReportDataWindow::sort() {
+  if (!sortRows()) return 0;
   relayout();
   return 1;
 }

@@ -113,6 +113,9 @@ class ReportDataWindow : public QAbstractScrollArea {
 
  private:
   void relayout();
+  // Sorts the rows by the sort in force, with its progress, without laying
+  // them out; false when cancelled.
+  bool sortRows();
   // A column typed by its values (ColumnDef::typedByValues) takes the type
   // the last retrieve found, and its heading and values their alignment.
   void takeTypesOfValues();

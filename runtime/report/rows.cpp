@@ -86,19 +86,13 @@ long Rows::retrieve(db::Transaction& tran, const QString& sql, const std::vector
       read.push_back(std::move(row));
     }
   }
-  std::vector<ColumnType> before;
-  for (size_t c = 0; c < columns_.size(); ++c) {
-    before.push_back(columns_[c].type);
-    columns_[c].type = types[c];
-  }
   // Arranged aside too, so that a cancel meanwhile leaves the rows shown.
   std::vector<int> view;
   Arranging arranging(progress, static_cast<long>(read.size()));
   Progress* p = progress ? &arranging : nullptr;
-  if (!select(read, filterApplied_, view, p, 0, 0) || !order(read, sortApplied_, view, p, 0, 0)) {
-    for (size_t c = 0; c < columns_.size(); ++c) columns_[c].type = before[c];
+  if (!select(read, filterApplied_, view, p, 0, 0) || !order(read, sortApplied_, view, p, 0, 0))
     return cancelled();
-  }
+  for (size_t c = 0; c < columns_.size(); ++c) columns_[c].type = types[c];
   tran.record(db::Result{});
   all_ = std::move(read);
   view_ = std::move(view);
@@ -227,7 +221,11 @@ bool Rows::order(const std::vector<Row>& rows, const std::vector<SortKey>& keys,
     return a < b;
   };
   try {
-    if (keys.empty()) std::sort(view.begin(), view.end());
+    // Without keys the rows stand in the order read: a view made by
+    // select() is that already, one left by a sort that is cleared is not.
+    if (keys.empty()) {
+      if (!std::is_sorted(view.begin(), view.end())) std::sort(view.begin(), view.end());
+    }
     else std::sort(view.begin(), view.end(), less);
   } catch (const Cancelled&) {
     return false;

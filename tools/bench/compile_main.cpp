@@ -403,14 +403,15 @@ int main(int argc, char** argv) {
     const Row& big = rows[targets.size() + e];
     if (!small.error.empty() || !big.error.empty()) continue;
     const double ratio = median(big.builders) / std::max(1e-9, median(big.reference));
-    std::printf("%-11s builders / reference at %s schools = %.2f: %s\n", big.engine.c_str(),
-                grouped(big.schools).c_str(), ratio,
-                ratio <= kTargetRatio ? "within 1.25, target met" : "OVER 1.25, target missed");
+    std::printf("%-11s builders / reference at %s schools = %.2f: %s %.2f, target %s\n", big.engine.c_str(),
+                grouped(big.schools).c_str(), ratio, ratio <= kTargetRatio ? "within" : "OVER", kTargetRatio,
+                ratio <= kTargetRatio ? "met" : "missed");
     const double growth = 100.0 * (big.builderPeak - small.builderPeak) / std::max(1L, small.builderPeak);
-    std::printf("%-11s builders' peak %s at %s schools, %s at %s (%+.1f %%): %s\n", big.engine.c_str(),
+    std::printf("%-11s builders' peak %s at %s schools, %s at %s (%+.1f %%): %s %.0f %%, target %s\n",
+                big.engine.c_str(),
                 mib(big.builderPeak).c_str(), grouped(big.schools).c_str(), mib(small.builderPeak).c_str(),
-                grouped(small.schools).c_str(), growth,
-                growth <= kTargetPeakGrowth ? "within 10 %, target met" : "OVER 10 %, target missed");
+                grouped(small.schools).c_str(), growth, growth <= kTargetPeakGrowth ? "within" : "OVER",
+                kTargetPeakGrowth, growth <= kTargetPeakGrowth ? "met" : "missed");
   }
   if (steps)
     for (const Row& r : rows)

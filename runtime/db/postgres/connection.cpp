@@ -163,7 +163,9 @@ Result PgConnection::describe(std::string_view sql, std::vector<ColumnInfo>& col
   columns.clear();
   Result r = settle();
   if (!r.ok()) return r;
-  // A statement that does not prepare would abort an open transaction.
+  // A statement that does not prepare would abort an open transaction. Not
+  // guarded(): the savepoint's release is a statement of its own, which
+  // would take the place of the unnamed one before it is described.
   const bool sp = inTransaction();
   if (sp && !(r = command(std::string("SAVEPOINT ") + kSavepoint)).ok()) return r;
   const std::string text = dollarPlaceholders(sql);
