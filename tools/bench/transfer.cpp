@@ -274,8 +274,18 @@ Measured transfer(const std::string& generated, const std::string& work, bool pg
   host::registerServices();
   if (host::startup() != 0) return failure("start-up: " + (ui.boxes.empty() ? "" : ui.last().text.toStdString()));
   std::vector<Start> starts;
+  // With --steps, the seconds from the end of one start to the end of the
+  // next (the count and status rows between them included): where the time goes.
+  const bool steps = std::getenv("VELKA_BENCH_STEPS") != nullptr;
+  double last = 0;
   rt::Pipe::setAfterStart([&](const rt::Pipe& p) {
     ++g().pipecounter;  // as the host's own hook does
+    if (steps) {
+      const double t = now();
+      std::fprintf(stderr, "velka-transfer-bench: step %8.3f s %9lld rows  %s\n", last > 0 ? t - last : 0.0,
+                   p.rowsWritten(), qPrintable(p.dataobject));
+      last = t;
+    }
     Start s{p.dataobject.toStdString(), {}};
     for (const Value& a : p.arguments()) s.args.push_back(a.toText());
     starts.push_back(s);
@@ -296,6 +306,7 @@ Measured transfer(const std::string& generated, const std::string& work, bool pg
       ui.answers.push_back(1);
       const std::size_t boxes = ui.boxes.size();
       const double start = now();
+      last = start;
       t.cb_create->press();
       m.seconds = now() - start;
       // What the run said past the question (parts this version does not
@@ -623,8 +634,12 @@ Measured copySqlite(const std::string& work, const std::set<std::string>& tables
   Measured m;
   const double start = now();
   why = check(c->begin(), "begin");
-  for (const std::string& sql : inserts)
+  const bool steps = std::getenv("VELKA_BENCH_STEPS") != nullptr;
+  for (const std::string& sql : inserts) {
+    const double at = now();
     if (why.empty()) why = check(c->execute(sql, {}), sql);
+    if (steps) std::fprintf(stderr, "velka-transfer-bench: copy %8.3f s  %s\n", now() - at, sql.substr(12, sql.find(' ', 12) - 12).c_str());
+  }
   if (why.empty()) why = check(c->commit(), "commit");
   m.seconds = now() - start;
   if (!why.empty()) return failure(why);
@@ -775,6 +790,7 @@ int parent(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--repeat" && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
     else if (a == "--through-driver") setenv("VELKA_BENCH_THROUGH_DRIVER", "1", 1);
+    else if (a == "--steps") setenv("VELKA_BENCH_STEPS", "1", 1);
     else if (a == "-h" || a == "--help") return usage();
     else if ((schools = parseCount(a)) < 20) return usage();
   }
