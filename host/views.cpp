@@ -1,5 +1,7 @@
 #include "host/views.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 #include "runtime/app.h"
@@ -14,109 +16,155 @@ namespace {
 // T and O of the older format's cells.
 constexpr const char* kGroups[] = {"G", "C", "T", "O"};
 
-QString zeroed(const QString& cell) { return "Coalesce(" + cell + ", 0)"; }
+// A cell of a view: the sum, over a school's rows of the year that meet
+// `when` (key columns and their values; none: every row), of the `columns`
+// added up, an empty one counting 0.
+struct Cell {
+  QString name;
+  std::vector<std::pair<QString, int>> when;
+  QStringList columns;
+};
 
-// A view summing `from`'s rows per school and year, one cell per pair of
-// (name, expression summed).
+QString added(const QStringList& columns, const QString& alias) {
+  QStringList terms;
+  for (const QString& c : columns) terms << "Coalesce(" + alias + c + ", 0)";
+  return terms.join(" + ");
+}
+
+QString condition(const std::vector<std::pair<QString, int>>& when, const QString& alias) {
+  QStringList terms;
+  for (const auto& [column, value] : when) terms << alias + column + " = " + QString::number(value);
+  return terms.join(" And ");
+}
+
+// A view summing `from`'s rows per school and year into `cells`.
+//
+// Where every cell names one value of each key column past the school and
+// the year, a cell sums at most one row: the view then looks that row up
+// (one outer join per set of values, on the key) instead of grouping every
+// row through a Case per cell, which costs a multiple of the lookups. The
+// schools and years are those of any row, as the grouping's are, and a row
+// that is missing counts 0, as it adds nothing to a sum.
 ConversionView summed(const char* builder, const char* name, const char* from,
-                      const std::vector<std::pair<QString, QString>>& cells) {
-  QStringList select{"SchCd", "Ac_Year"}, names;
-  for (const auto& [cell, term] : cells) {
-    select << "Sum(" + term + ") As " + cell;
-    names << cell;
+                      const std::vector<Cell>& cells) {
+  QStringList names;
+  for (const Cell& c : cells) names << c.name;
+  const velka::schema::Table* table = velka::schema::find(from);
+  QStringList rest = table ? table->key : QStringList{};
+  rest.removeAll("SchCd");
+  rest.removeAll("Ac_Year");
+  auto fixesRest = [&](const Cell& c) {
+    QStringList named;
+    for (const auto& w : c.when) named << w.first;
+    named.sort();
+    QStringList wanted = rest;
+    wanted.sort();
+    return !rest.isEmpty() && named == wanted;
+  };
+  if (std::all_of(cells.begin(), cells.end(), fixesRest)) {
+    std::vector<std::vector<std::pair<QString, int>>> sets;
+    QStringList select{"s.SchCd", "s.Ac_Year"};
+    for (const Cell& c : cells) {
+      auto at = std::find(sets.begin(), sets.end(), c.when);
+      if (at == sets.end()) at = sets.insert(sets.end(), c.when);
+      const QString alias = QString("r%1.").arg(at - sets.begin() + 1);
+      select << added(c.columns, alias) + " As " + c.name;
+    }
+    QString joins;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+      const QString alias = QString("r%1").arg(i + 1);
+      joins += " Left Join " + QString(from) + " " + alias + " On " + alias + ".SchCd = s.SchCd And " + alias +
+               ".Ac_Year = s.Ac_Year And " + condition(sets[i], alias + ".");
+    }
+    return {builder, name,
+            "Select " + select.join(", ") + " From (Select SchCd, Ac_Year From " + from +
+                " Group By SchCd, Ac_Year) s" + joins,
+            names};
   }
-  return {builder, name,
-          "Select " + select.join(", ") + " From " + from + " Group By SchCd, Ac_Year", names};
+  QStringList select{"SchCd", "Ac_Year"};
+  for (const Cell& c : cells) {
+    const QString sum = added(c.columns, "");
+    select << "Sum(" + (c.when.empty() ? sum : "Case When " + condition(c.when, "") + " Then " + sum + " Else 0 End") +
+                  ") As " + c.name;
+  }
+  return {builder, name, "Select " + select.join(", ") + " From " + from + " Group By SchCd, Ac_Year", names};
 }
 
 // Enrolment of classes from..to by caste group and sex, in the older
 // format's cells (C1_GB, C1_CB ... C1_OG).
-std::vector<std::pair<QString, QString>> enrolmentByGroup(int from, int to) {
-  std::vector<std::pair<QString, QString>> out;
+std::vector<Cell> enrolmentByGroup(int from, int to) {
+  std::vector<Cell> out;
   for (int c = from; c <= to; ++c)
     for (const char* sex : {"B", "G"})
       for (int k = 0; k < 4; ++k)
-        out.push_back({QString("C%1_%2%3").arg(c).arg(kGroups[k], sex),
-                       QString("Case When CasteId = %1 Then %2 Else 0 End")
-                           .arg(k + 1)
-                           .arg(zeroed(QString("C%1%2").arg(c).arg(sex)))});
+        out.push_back({QString("C%1_%2%3").arg(c).arg(kGroups[k], sex), {{"CasteId", k + 1}},
+                       {QString("C%1%2").arg(c).arg(sex)}});
   return out;
 }
 
 // Enrolment of classes 1 to 8 by sex (C1_TOTB ... C8_TOTB, C1_TOTG ...).
-std::vector<std::pair<QString, QString>> enrolmentTotals() {
-  std::vector<std::pair<QString, QString>> out;
+std::vector<Cell> enrolmentTotals() {
+  std::vector<Cell> out;
   for (const char* sex : {"B", "G"})
     for (int c = 1; c <= 8; ++c)
-      out.push_back(
-          {QString("C%1_TOT%2").arg(c).arg(sex), zeroed(QString("C%1%2").arg(c).arg(sex))});
+      out.push_back({QString("C%1_TOT%2").arg(c).arg(sex), {}, {QString("C%1%2").arg(c).arg(sex)}});
   return out;
 }
 
 // Appeared and passed of the terminal classes (C5_APPB ...).
-std::vector<std::pair<QString, QString>> examination(std::initializer_list<int> classes) {
-  std::vector<std::pair<QString, QString>> out;
+std::vector<Cell> examination(std::initializer_list<int> classes) {
+  std::vector<Cell> out;
   const QStringList source = velka::schema::examCells(classes, "");
   const QStringList target = velka::schema::examCells(classes, "_");
-  for (int i = 0; i < source.size(); ++i) out.push_back({target[i], zeroed(source[i])});
+  for (int i = 0; i < source.size(); ++i) out.push_back({target[i], {}, {source[i]}});
   return out;
 }
 
-// The sum of a row's cells of classes from..to of one sex ("B" or "G").
-QString classes(int from, int to, const char* sex) {
-  QStringList terms;
-  for (int c = from; c <= to; ++c) terms << zeroed(QString("C%1%2").arg(c).arg(sex));
-  return terms.join(" + ");
+// A row's cells of classes from..to of one sex ("B" or "G").
+QStringList classes(int from, int to, const char* sex) {
+  QStringList cells;
+  for (int c = from; c <= to; ++c) cells << QString("C%1%2").arg(c).arg(sex);
+  return cells;
 }
 const char* sexOf(const QString& cell) { return cell.endsWith('B') ? "B" : "G"; }
 
 // Children with a disability by kind (DisabilityId 1 to 6, the kinds of the
 // older format's cells in their order) and sex, classes from..to.
-std::vector<std::pair<QString, QString>> disability(const QString& range, int from, int to) {
-  std::vector<std::pair<QString, QString>> out;
+std::vector<Cell> disability(const QString& range, int from, int to) {
+  std::vector<Cell> out;
   const QStringList names = velka::schema::disabilityCells(range, "_");
   for (int i = 0; i < names.size(); ++i)
-    out.push_back({names[i], QString("Case When DisabilityId = %1 Then %2 Else 0 End")
-                                 .arg(i / 2 + 1)
-                                 .arg(classes(from, to, sexOf(names[i])))});
+    out.push_back({names[i], {{"DisabilityId", i / 2 + 1}}, classes(from, to, sexOf(names[i]))});
   return out;
 }
 
 // Pupils of all castes by class, age and sex (C1_6B ...).
-std::vector<std::pair<QString, QString>> byAge(int fromClass, int toClass) {
-  std::vector<std::pair<QString, QString>> out;
+std::vector<Cell> byAge(int fromClass, int toClass) {
+  std::vector<Cell> out;
   for (const QString& cell : velka::schema::ageCells(fromClass, toClass)) {
     const int sep = cell.indexOf('_');
     const QString c = cell.mid(1, sep - 1), age = cell.mid(sep + 1).chopped(1);
-    out.push_back({cell, "Case When CasteId = 0 And Age = " + age + " Then " +
-                             zeroed("C" + c + sexOf(cell)) + " Else 0 End"});
+    out.push_back({cell, {{"CasteId", 0}, {"Age", age.toInt()}}, {"C" + c + sexOf(cell)}});
   }
   return out;
 }
 
 // Beneficiaries of a level ("Pr" or "Upr") by kind (IncentiveId 1 to 4, the
 // kinds of the older format's cells in their order), caste group and sex.
-std::vector<std::pair<QString, QString>> incentives(const QString& level) {
-  std::vector<std::pair<QString, QString>> out;
+std::vector<Cell> incentives(const QString& level) {
+  std::vector<Cell> out;
   const QStringList names = velka::schema::incentiveCells("", "_");
   for (int i = 0; i < names.size(); ++i)
-    out.push_back(
-        {names[i], QString("Case When IncentiveId = %1 And CasteId = %2 Then %3 Else 0 End")
-                       .arg(i / 8 + 1)
-                       .arg(i % 4 + 1)
-                       .arg(zeroed(level + sexOf(names[i])))});
+    out.push_back({names[i], {{"IncentiveId", i / 8 + 1}, {"CasteId", i % 4 + 1}}, {level + sexOf(names[i])}});
   return out;
 }
 // The same by kind and sex only: `range` "912" the level's classes 9 to 12,
 // "" the level's beneficiaries of all castes.
-std::vector<std::pair<QString, QString>> incentiveTotals(const QString& level,
-                                                         const QString& range) {
-  std::vector<std::pair<QString, QString>> out;
+std::vector<Cell> incentiveTotals(const QString& level, const QString& range) {
+  std::vector<Cell> out;
   const QStringList names = velka::schema::incentiveTotals("", range, "_");
   for (int i = 0; i < names.size(); ++i)
-    out.push_back({names[i], QString("Case When IncentiveId = %1 Then %2 Else 0 End")
-                                 .arg(i / 2 + 1)
-                                 .arg(zeroed(level + range + sexOf(names[i])))});
+    out.push_back({names[i], {{"IncentiveId", i / 2 + 1}}, {level + range + sexOf(names[i])}});
   return out;
 }
 
@@ -135,7 +183,7 @@ const std::vector<ConversionView>& conversionViews() {
       summed("f_create_views_cwsn", "Velka_V_Disability_T2V2", "VELKA_DISABILITY09",
              disability("912", 9, 12)),
       summed("f_create_views_cwsn", "Velka_V_TotDisability_T2V2", "VELKA_DISABILITY09",
-             {{"TOT_B", classes(1, 12, "B")}, {"TOT_G", classes(1, 12, "G")}}),
+             {{"TOT_B", {}, classes(1, 12, "B")}, {"TOT_G", {}, classes(1, 12, "G")}}),
       summed("f_create_views_enrolage", "Velka_V_EnrolAge_T2V1", "VELKA_ENRAGEBYCASTE",
              byAge(1, 5)),
       summed("f_create_views_enrolage", "Velka_V_EnrolAge_T2V2", "VELKA_ENRAGEBYCASTE",
