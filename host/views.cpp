@@ -40,54 +40,50 @@ QString condition(const std::vector<std::pair<QString, int>>& when, const QStrin
 // A view summing `from`'s rows per school and year into `cells`.
 //
 // Where every cell names one value of each key column past the school and
-// the year, a cell sums at most one row: the view then looks that row up
-// (one outer join per set of values, on the key) instead of grouping every
-// row through a Case per cell, which costs a multiple of the lookups. The
-// schools and years are those of any row, as the grouping's are, and a row
-// that is missing counts 0, as it adds nothing to a sum.
+// the year, a cell sums at most one row: the view can then also look that
+// row up (one outer join per set of values, on the key). The schools and
+// years are those of any row, as the grouping's are, and a row that is
+// missing counts 0, as it adds nothing to a sum.
 ConversionView summed(const char* builder, const char* name, const char* from,
                       const std::vector<Cell>& cells) {
-  QStringList names;
-  for (const Cell& c : cells) names << c.name;
+  QStringList names, grouped{"SchCd", "Ac_Year"};
+  for (const Cell& c : cells) {
+    names << c.name;
+    const QString sum = added(c.columns, "");
+    grouped << "Sum(" + (c.when.empty() ? sum : "Case When " + condition(c.when, "") + " Then " + sum + " Else 0 End") +
+                   ") As " + c.name;
+  }
+  ConversionView view{builder, name, "Select " + grouped.join(", ") + " From " + from + " Group By SchCd, Ac_Year",
+                      names, {}};
+
   const velka::schema::Table* table = velka::schema::find(from);
   QStringList rest = table ? table->key : QStringList{};
   rest.removeAll("SchCd");
   rest.removeAll("Ac_Year");
-  auto fixesRest = [&](const Cell& c) {
+  rest.sort();
+  auto namesOneRow = [&](const Cell& c) {
     QStringList named;
     for (const auto& w : c.when) named << w.first;
     named.sort();
-    QStringList wanted = rest;
-    wanted.sort();
-    return !rest.isEmpty() && named == wanted;
+    return !rest.isEmpty() && named == rest;
   };
-  if (std::all_of(cells.begin(), cells.end(), fixesRest)) {
-    std::vector<std::vector<std::pair<QString, int>>> sets;
-    QStringList select{"s.SchCd", "s.Ac_Year"};
-    for (const Cell& c : cells) {
-      auto at = std::find(sets.begin(), sets.end(), c.when);
-      if (at == sets.end()) at = sets.insert(sets.end(), c.when);
-      const QString alias = QString("r%1.").arg(at - sets.begin() + 1);
-      select << added(c.columns, alias) + " As " + c.name;
-    }
-    QString joins;
-    for (std::size_t i = 0; i < sets.size(); ++i) {
-      const QString alias = QString("r%1").arg(i + 1);
-      joins += " Left Join " + QString(from) + " " + alias + " On " + alias + ".SchCd = s.SchCd And " + alias +
-               ".Ac_Year = s.Ac_Year And " + condition(sets[i], alias + ".");
-    }
-    return {builder, name,
-            "Select " + select.join(", ") + " From (Select SchCd, Ac_Year From " + from +
-                " Group By SchCd, Ac_Year) s" + joins,
-            names};
-  }
-  QStringList select{"SchCd", "Ac_Year"};
+  if (!std::all_of(cells.begin(), cells.end(), namesOneRow)) return view;
+  std::vector<std::vector<std::pair<QString, int>>> sets;
+  QStringList looked{"s.SchCd", "s.Ac_Year"};
   for (const Cell& c : cells) {
-    const QString sum = added(c.columns, "");
-    select << "Sum(" + (c.when.empty() ? sum : "Case When " + condition(c.when, "") + " Then " + sum + " Else 0 End") +
-                  ") As " + c.name;
+    auto at = std::find(sets.begin(), sets.end(), c.when);
+    if (at == sets.end()) at = sets.insert(sets.end(), c.when);
+    looked << added(c.columns, QString("r%1.").arg(at - sets.begin() + 1)) + " As " + c.name;
   }
-  return {builder, name, "Select " + select.join(", ") + " From " + from + " Group By SchCd, Ac_Year", names};
+  QString joins;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const QString alias = QString("r%1").arg(i + 1);
+    joins += " Left Join " + QString(from) + " " + alias + " On " + alias + ".SchCd = s.SchCd And " + alias +
+             ".Ac_Year = s.Ac_Year And " + condition(sets[i], alias + ".");
+  }
+  view.lookup = "Select " + looked.join(", ") + " From (Select SchCd, Ac_Year From " + from +
+                " Group By SchCd, Ac_Year) s" + joins;
+  return view;
 }
 
 // Enrolment of classes from..to by caste group and sex, in the older
@@ -221,7 +217,7 @@ int createViews(const QString& builder) {
   for (const ConversionView& v : conversionViews()) {
     if (builder.compare(v.builder, Qt::CaseInsensitive) != 0) continue;
     if (velka::schema::exists(orcl, v.name)) continue;
-    if (orcl.execute("Create View " + v.name + " As " + v.select) != 0) {
+    if (orcl.execute("Create View " + v.name + " As " + v.textFor(orcl.engine())) != 0) {
       const QString why = orcl.SQLErrText;
       // Another run may have created it in the meantime.
       if (velka::schema::exists(orcl, v.name)) continue;

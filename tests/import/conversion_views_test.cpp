@@ -79,8 +79,8 @@ class ConversionViews : public testdb::EngineCaseTest<ViewCell> {
     return out;
   }
 
-  // The table with its awkward rows, and the view.
-  void fill(const velka::schema::Table& table, const QString& view) {
+  // The table with its awkward rows.
+  void fill(const velka::schema::Table& table) {
     rt::db::Transaction& t = session();
     ASSERT_EQ(t.execute(QString::fromStdString(velka::schema::createStatement(table, t.engine()))), 0)
         << t.SQLErrText.toStdString();
@@ -122,9 +122,6 @@ class ConversionViews : public testdb::EngineCaseTest<ViewCell> {
           }
           ASSERT_EQ(t.execute(insert, row), 0) << t.SQLErrText.toStdString();
         }
-    const host::ConversionView* v = host::findConversionView(view);
-    ASSERT_NE(v, nullptr);
-    ASSERT_EQ(t.execute("Create View " + v->name + " As " + v->select), 0) << t.SQLErrText.toStdString();
     ASSERT_EQ(t.commit(), 0);
   }
 };
@@ -133,19 +130,29 @@ TEST_P(ConversionViews, CellIsTheSumOfItsRowsForEverySchoolAndYear) {
   const ViewCell& c = param();
   const velka::schema::Table* table = velka::schema::find(c.table);
   ASSERT_NE(table, nullptr);
-  fill(*table, c.view);
+  fill(*table);
   if (HasFatalFailure()) return;
+  const host::ConversionView* v = host::findConversionView(c.view);
+  ASSERT_NE(v, nullptr);
   const QStringList expected =
       list(QString("Select SchCd || ' ' || Ac_Year || ' = ' || Cast(Sum(Case When ") + c.where + " Then " + c.sum +
            " Else 0 End) As Varchar(20)) From " + c.table + " Group By SchCd, Ac_Year Order By SchCd, Ac_Year");
   ASSERT_EQ(expected.size(), 8);
-  EXPECT_EQ(list(QString("Select SchCd || ' ' || Ac_Year || ' = ' || Cast(") + c.cell + " As Varchar(20)) From " +
-                 c.view + " Order By SchCd, Ac_Year"),
-            expected);
-  // The pipelines read a district's year of it.
-  EXPECT_EQ(list(QString("Select SchCd From ") + c.view +
-                 " Where Ac_Year = '2010-11' And Substr(SchCd, 1, 4) Like Coalesce('2301', '%') Order By SchCd"),
-            QStringList({"23010100101", "23010100102", "23010200103"}));
+  // Both texts of the view, whichever an engine is given, on every engine.
+  for (const QString& text : {v->select, v->lookup}) {
+    if (text.isEmpty()) continue;
+    SCOPED_TRACE(text == v->select ? "grouped" : "looked up");
+    rt::db::Transaction& t = session();
+    ASSERT_EQ(t.execute("Create View " + v->name + " As " + text), 0) << t.SQLErrText.toStdString();
+    EXPECT_EQ(list(QString("Select SchCd || ' ' || Ac_Year || ' = ' || Cast(") + c.cell + " As Varchar(20)) From " +
+                   c.view + " Order By SchCd, Ac_Year"),
+              expected);
+    // The pipelines read a district's year of it.
+    EXPECT_EQ(list(QString("Select SchCd From ") + c.view +
+                   " Where Ac_Year = '2010-11' And Substr(SchCd, 1, 4) Like Coalesce('2301', '%') Order By SchCd"),
+              QStringList({"23010100101", "23010100102", "23010200103"}));
+    ASSERT_EQ(t.execute("Drop View " + v->name), 0) << t.SQLErrText.toStdString();
+  }
 }
 
 VELKA_CASES_ON_EVERY_ENGINE(ConversionViews, kViewCells);
