@@ -186,8 +186,10 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
   };
   auto gateHolds = [&](const Step& s) { return velka::gateHolds(w, s); };
 
-  // Everything of a step up to and including its start.
-  auto start = [&](const Step& s, bool joinNext) {
+  // Everything of a step up to and including its start. `first`: the step
+  // and start of the first writer of the unit `s` completes, if any.
+  auto start = [&](const Step& s, bool joinNext, const Step* firstStep = nullptr,
+                   const Started* first = nullptr) {
     if (s.before) rt::app().call(s.before, {w.year, w.district});
     if ((s.flags & kCreateTablesFirst) && w.createTables) w.createTables();
     const bool counted = s.count != nullptr;
@@ -199,11 +201,21 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     // Where the start reads the very rows the count would count (a
     // conversion view is computed whole for either), the start counts
     // them as they pass; the count shows once it is known.
-    const bool byStart =
-        counted && startCounts(countQuery(w, s.count, s.form, s.flags & kYearCount), name, arguments, sorcl);
+    // A later writer of a unit that counts what its first writer counted
+    // takes that count: the unit writes only its own table, which the count
+    // does not read, so the rows counted are the same.
+    auto sameCount = [&] {
+      const CountQuery mine = countQuery(w, s.count, s.form, s.flags & kYearCount);
+      const CountQuery its = countQuery(w, firstStep->count, firstStep->form, firstStep->flags & kYearCount);
+      return mine.sql == its.sql && mine.on == its.on;
+    };
+    const bool countedBefore = counted && first && first->istart == 1 && firstStep->count && sameCount();
+    const bool byStart = counted && !countedBefore &&
+                         startCounts(countQuery(w, s.count, s.form, s.flags & kYearCount), name, arguments, sorcl);
     const bool shown = s.show == ShowCount::Always || (s.show == ShowCount::IfCounted && counted);
     if (s.show == ShowCount::BeforeCount) showCount();
-    if (counted && !byStart) countRows(w, s.count, s.form, s.flags & kYearCount, tot_rows);
+    if (countedBefore) tot_rows = first->count;
+    else if (counted && !byStart) countRows(w, s.count, s.form, s.flags & kYearCount, tot_rows);
     if (shown) {
       if (byStart) w.st_totrows->setText("");
       else showCount();
@@ -321,7 +333,7 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     Started r = start(s, !unit.empty());
     for (size_t k = 0; k < unit.size() && r.istart == 1; ++k) {
       // The unit's later writers: each only while every one before it succeeded.
-      Started& next = started[unit[k]] = start(steps[unit[k]], k + 1 < unit.size());
+      Started& next = started[unit[k]] = start(steps[unit[k]], k + 1 < unit.size(), &s, &r);
       if (next.istart == 1) continue;
       // Nothing the unit wrote stays: every start before this one is undone.
       auto undo = [&](Started& before) {
