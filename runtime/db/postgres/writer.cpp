@@ -2,6 +2,7 @@
 
 #include "runtime/db/postgres/copy_text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 
@@ -13,6 +14,11 @@ std::atomic<int> nextName{0};
 // formatted (a chunk larger than the socket buffers leaves the server idle
 // while the client fills it), large enough that sends stay few.
 constexpr std::size_t kChunk = 1 << 16;
+// The first chunk of a COPY goes out small, so that the server starts on
+// the rows at once instead of waiting for a whole chunk; each later one is
+// twice the one before, up to kChunk. libpq sends a message once it holds
+// 8 KB, so a smaller chunk would only wait in its buffer.
+constexpr std::size_t kFirstChunk = 1 << 13;
 const char* const kSavepoint = "velka_bulk";
 
 void appendCopyValue(std::string& out, const Value& v) {
@@ -90,6 +96,7 @@ Result PgCopyWriter::begin() {
   sendFailed_ = false;
   buf_.clear();
   buf_.reserve(kChunk + 4096);
+  chunk_ = kFirstChunk;
   savepoint_ = c_->inTransaction();
   if (savepoint_) {
     r = c_->command(std::string("SAVEPOINT ") + kSavepoint);
@@ -128,6 +135,7 @@ bool PgCopyWriter::flush() {
   if (buf_.empty() || sendFailed_) return !sendFailed_;
   if (PQputCopyData(c_->handle(), buf_.data(), static_cast<int>(buf_.size())) != 1) sendFailed_ = true;
   buf_.clear();
+  chunk_ = std::min(chunk_ * 2, kChunk);
   return !sendFailed_;
 }
 
@@ -148,7 +156,7 @@ Result PgCopyWriter::add(const std::vector<Value>& row) {
     buf_.append(num, r.ptr);
   }
   buf_ += '\n';
-  if (buf_.size() >= kChunk) flush();
+  if (buf_.size() >= chunk_) flush();
   return {};
 }
 

@@ -35,6 +35,7 @@ class PgCopyWriter final : public BulkWriter, public Child {
   WriteLayout layout_;
   std::string stage_;
   std::string buf_;
+  std::size_t chunk_ = 0;  // the size at which buf_ is sent
   bool open_ = false;
   bool savepoint_ = false;
   bool sendFailed_ = false;
