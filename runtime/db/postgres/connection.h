@@ -82,6 +82,9 @@ class PgConnection final : public Connection {
   Result addChecks(std::string_view table, const std::vector<Check>& checks) override;
   // PQprepare and PQdescribePrepared of the unnamed statement.
   Result describe(std::string_view sql, std::vector<ColumnInfo>& columns) override;
+  // One INSERT ... SELECT on this session under a savepoint (copy.cpp).
+  Result copyWithin(const std::string& select, const std::vector<Value>& params, const WriteLayout& layout,
+                    const std::function<void(long long)>& progress, DistinctTally* tally = nullptr) override;
   void setWaiting(std::function<void()> waiting) override { waiting_ = std::move(waiting); }
   // PQcancel: the server ends the statement with "canceling statement due
   // to user request".
@@ -104,6 +107,9 @@ class PgConnection final : public Connection {
   // Returns once a result can be read without blocking, calling the
   // waiting hook meanwhile; at once when there is none.
   void awaitResult();
+
+  // The names and types of the columns `sql` would give, as describe().
+  Result describeTypes(std::string_view sql, std::vector<std::pair<std::string, Oid>>& columns);
 
   void adopt(Child* c) { children_.push_back(c); }
   void release(Child* c);
