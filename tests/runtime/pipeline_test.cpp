@@ -313,11 +313,14 @@ const std::vector<PipeCase> kCases = {
        auto other = f.otherSession();
        for (Transaction* from : {&f.dst(), other.get()}) {
          SCOPED_TRACE(from == other.get() ? "another session" : "its own session");
-         f.pipe.countDistinct(1);
+         // The years, and the names the selection makes (of any length,
+         // for a column of 20 characters).
+         const bool years = from == &f.dst();
+         f.pipe.countDistinct(years ? 1 : 2);
          ASSERT_EQ(f.startFrom(*from, "p_unit_name"), 1) << f.pipe.lastError().toStdString();
          // Only the rows it wrote: not the other year's row it read past.
          EXPECT_TRUE(f.pipe.distinct().adjacent);
-         EXPECT_EQ(f.pipe.distinct().count, 1);
+         EXPECT_EQ(f.pipe.distinct().count, years ? 1 : 6);
          EXPECT_EQ(f.names(),
                    "2301001 2010-11 UNIT 1, 2301002 2010-11 UNIT 2, 2301003 2010-11 UNIT 3, 2301004 2010-11 UNIT 4, "
                    "2301005 2010-11 UNIT 5, 2301009 2009-10 KEPT, 2302001 2010-11 OTHER DISTRICT");

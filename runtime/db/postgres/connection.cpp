@@ -161,18 +161,18 @@ void PgConnection::awaitResult() {
 
 Result PgConnection::describe(std::string_view sql, std::vector<ColumnInfo>& columns) {
   columns.clear();
-  std::vector<std::pair<std::string, Oid>> typed;
+  std::vector<TypedColumn> typed;
   const Result r = describeTypes(sql, typed);
-  for (auto& [name, type] : typed) {
+  for (TypedColumn& t : typed) {
     ColumnInfo c;
-    c.name = std::move(name);
-    c.kind = columnKind(type);
+    c.name = std::move(t.name);
+    c.kind = columnKind(t.type);
     columns.push_back(std::move(c));
   }
   return r;
 }
 
-Result PgConnection::describeTypes(std::string_view sql, std::vector<std::pair<std::string, Oid>>& columns) {
+Result PgConnection::describeTypes(std::string_view sql, std::vector<TypedColumn>& columns) {
   columns.clear();
   Result r = settle();
   if (!r.ok()) return r;
@@ -190,7 +190,7 @@ Result PgConnection::describeTypes(std::string_view sql, std::vector<std::pair<s
     if (PQresultStatus(res) != PGRES_COMMAND_OK) {
       r = failure(conn_, res, sql);
     } else {
-      for (int i = 0; i < PQnfields(res); ++i) columns.emplace_back(PQfname(res, i), PQftype(res, i));
+      for (int i = 0; i < PQnfields(res); ++i) columns.push_back({PQfname(res, i), PQftype(res, i), PQfmod(res, i)});
     }
     PQclear(res);
   }

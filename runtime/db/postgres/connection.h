@@ -61,6 +61,13 @@ class Child {
 
 class PgQuery;
 
+// A column of a statement's result or of a table, as the catalog types it.
+struct TypedColumn {
+  std::string name;
+  Oid type = 0;
+  int modifier = -1;  // the length or precision of its type; -1: none
+};
+
 class PgConnection final : public Connection {
  public:
   explicit PgConnection(PGconn* conn) : conn_(conn), cancel_(PQgetCancel(conn)) {}
@@ -108,8 +115,8 @@ class PgConnection final : public Connection {
   // waiting hook meanwhile; at once when there is none.
   void awaitResult();
 
-  // The names and types of the columns `sql` would give, as describe().
-  Result describeTypes(std::string_view sql, std::vector<std::pair<std::string, Oid>>& columns);
+  // The columns `sql` would give with their types, as describe().
+  Result describeTypes(std::string_view sql, std::vector<TypedColumn>& columns);
 
   void adopt(Child* c) { children_.push_back(c); }
   void release(Child* c);

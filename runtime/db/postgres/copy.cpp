@@ -105,10 +105,10 @@ Result PgConnection::copyWithin(const std::string& select, const std::vector<Val
   // no rule, a row policy refuses COPY) and its columns' types. A temporary
   // table or view of this session would be read where the source's session
   // reads the database's own one.
-  std::map<std::string, Oid> target;
+  std::map<std::string, TypedColumn> target;
   {
-    auto q = query(std::string("SELECT a.attname, a.atttypid::bigint, c.relkind IN ('r', 'p') AND NOT c.relrowsecurity "
-                               "AND NOT c.relhasrules, (") +
+    auto q = query(std::string("SELECT a.attname, a.atttypid::bigint, a.atttypmod, c.relkind IN ('r', 'p') AND NOT "
+                               "c.relrowsecurity AND NOT c.relhasrules, (") +
                        dialect().temporaryTablesQuery +
                        ") FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
                        "WHERE c.oid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped",
@@ -117,23 +117,25 @@ Result PgConnection::copyWithin(const std::string& select, const std::vector<Val
     std::vector<Value> row;
     int rc = 0;
     while ((rc = q->next(row)) == 0) {
-      if (row[2].toText() != "t") return Result::failure("the table is written otherwise than by COPY");
-      if (row[3].toInt() > 0) return Result::failure("the session has a temporary table or view");
-      target[row[0].toText()] = static_cast<Oid>(row[1].toInt());
+      if (row[3].toText() != "t") return Result::failure("the table is written otherwise than by COPY");
+      if (row[4].toInt() > 0) return Result::failure("the session has a temporary table or view");
+      target[row[0].toText()] = {row[0].toText(), static_cast<Oid>(row[1].toInt()), static_cast<int>(row[2].toInt())};
     }
     if (rc < 0) return q->error();
   }
 
-  std::vector<std::pair<std::string, Oid>> selected;
+  std::vector<TypedColumn> selected;
   r = describeTypes(select, selected);
   if (!r.ok()) return r;
   if (selected.size() != layout.columns.size()) return Result::failure("the selection does not fit the table");
   const bool tallied = tally && tally->column >= 0 && static_cast<std::size_t>(tally->column) < selected.size();
   std::string names, values;
+  std::vector<const TypedColumn*> into;
   for (std::size_t i = 0; i < selected.size(); ++i) {
     const auto column = target.find(catalogName(layout.columns[i]));
-    const Pass pass = column == target.end() ? Pass::RowPath : passing(selected[i].second, column->second);
+    const Pass pass = column == target.end() ? Pass::RowPath : passing(selected[i].type, column->second.type);
     if (pass == Pass::RowPath) return Result::failure("a column would take its value otherwise than by COPY");
+    into.push_back(&column->second);
     const std::string name = "velka_" + std::to_string(i + 1);
     names += (i ? ", " : "") + name;
     values += (i ? ", " : "") + (pass == Pass::WholeNumber ? name + "::text::bigint" : name);
@@ -160,16 +162,25 @@ Result PgConnection::copyWithin(const std::string& select, const std::vector<Val
   }
 
   // The rows counted are the selection's own values, as the row path counts
-  // what it reads (a text the column trims of its spaces is still counted
-  // as it came). Numbers are not texts: the caller counts them apart.
+  // what it reads. Where a text reaches its column unchanged (a length no
+  // greater than the column's, or a column of any length) the rows written
+  // give them; else (a column that cuts a text's spaces past its length)
+  // the selection's rows are kept to be counted too. Numbers are not
+  // texts: the caller counts them apart.
   std::string insert = "INSERT INTO " + layout.table + " (" + nameList(layout.columns) + ") SELECT " + values +
                        " FROM velka_rows";
   if (layout.mode == WriteMode::Upsert) insert += " " + conflictClause(layout);
   std::string sql = "WITH velka_rows (" + names + ") AS (" + select + ")";
-  const bool counted = tallied && columnKind(selected[static_cast<std::size_t>(tally->column)].second) == Value::Kind::Text;
-  if (counted)
+  const std::size_t at = tallied ? static_cast<std::size_t>(tally->column) : 0;
+  const bool counted = tallied && columnKind(selected[at].type) == Value::Kind::Text;
+  const bool unchanged = counted && (into[at]->modifier < 0 ||
+                                     (selected[at].modifier >= 0 && selected[at].modifier <= into[at]->modifier));
+  if (unchanged)
+    sql += ", velka_written AS (" + insert + " RETURNING " + layout.columns[at] +
+           ") SELECT Count(*), Count(Distinct " + layout.columns[at] + ") FROM velka_written";
+  else if (counted)
     sql += ", velka_written AS (" + insert + " RETURNING 1) SELECT (SELECT Count(*) FROM velka_written), "
-           "(SELECT Count(Distinct velka_" + std::to_string(tally->column + 1) + ") FROM velka_rows)";
+           "(SELECT Count(Distinct velka_" + std::to_string(at + 1) + ") FROM velka_rows)";
   else
     sql += " " + insert;
 
