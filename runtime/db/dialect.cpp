@@ -440,6 +440,10 @@ bool updatesExisting(const WriteLayout& layout, const std::string& column) {
   return !isKey(layout, column) && !isInsertOnly(layout, column);
 }
 
+bool keepsExisting(const WriteLayout& layout, const std::string& column) {
+  return layout.mode == WriteMode::Upsert && isInsertOnly(layout, column) && !isKey(layout, column);
+}
+
 bool updatesNothing(const WriteLayout& layout) {
   return layout.mode == WriteMode::Upsert &&
          std::none_of(layout.columns.begin(), layout.columns.end(),

@@ -132,6 +132,10 @@ std::string updateByKeyStatement(const WriteLayout& layout);
 // Whether an Upsert updates `column` of an existing row: neither key nor
 // insert-only.
 bool updatesExisting(const WriteLayout& layout, const std::string& column);
+// Whether an Upsert leaves `column` of an existing row as it is (an
+// insert-only column): the row it writes then holds another value there
+// than the one it was given.
+bool keepsExisting(const WriteLayout& layout, const std::string& column);
 // Whether `layout` is an Upsert that updates no column of an existing row
 // (whose one-statement form counts the rows it leaves alone as not written).
 bool updatesNothing(const WriteLayout& layout);

@@ -148,7 +148,7 @@ class PipelineTest : public testdb::EngineCaseTest<PipeCase> {
     rt::registerPipeline(d);
     PipelineDef twin = *rt::findPipeline("p_unit_extra");
     twin.name = "p_src_len";
-    twin.source = "Select UnitCd, Yr, Name, Cell From Velka_Unit_Src Where Yr = ?";
+    twin.source = "Select UnitCd, Yr, Cast(Name As Varchar(20)), Cell From Velka_Unit_Src Where Yr = ?";
     twin.table = "Velka_Unit_Name";
     twin.columns = {"UnitCd", "Yr", "Name", "Len"};
     twin.insertOnly = {"Name"};
@@ -365,6 +365,15 @@ const std::vector<PipeCase> kCases = {
        // Each row inserted or updated once.
        EXPECT_EQ(f.w.st_read->text(), "6");
        EXPECT_EQ(f.w.st_written->text(), "6");
+       EXPECT_EQ(f.pipe.copiedWhole(), !f.onOdbc());
+       // The names it reads are counted, not those the rows keep.
+       f.dest("Update Velka_Unit_Src Set Name = 'UNIT 4' Where UnitCd In ('2301004', '2301005')");
+       ASSERT_EQ(f.dst().commit(), 0);
+       f.pipe.countDistinct(2);
+       ASSERT_EQ(f.startFrom(*other, "p_src_len"), 1) << f.pipe.lastError().toStdString();
+       EXPECT_TRUE(f.pipe.distinct().adjacent);
+       EXPECT_EQ(f.pipe.distinct().count, 5);
+       EXPECT_EQ(f.joined("Select Count(Distinct Name) From Velka_Unit_Name Where Yr = '2010-11'"), "6");
        EXPECT_EQ(f.pipe.copiedWhole(), !f.onOdbc());
      }},
     {"DerivedRowTheTableRefusesIsNamedWithTheReasonOfTheRowPath",

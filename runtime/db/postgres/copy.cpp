@@ -163,18 +163,19 @@ Result PgConnection::copyWithin(const std::string& select, const std::vector<Val
 
   // The rows counted are the selection's own values, as the row path counts
   // what it reads. Where a text reaches its column unchanged (a length no
-  // greater than the column's, or a column of any length) the rows written
-  // give them; else (a column that cuts a text's spaces past its length)
-  // the selection's rows are kept to be counted too. Numbers are not
-  // texts: the caller counts them apart.
+  // greater than the column's, or a column of any length, and not one an
+  // existing row keeps) the rows written give them; else (a column that
+  // cuts a text's spaces past its length) the selection's rows are kept to
+  // be counted too. Numbers are not texts: the caller counts them apart.
   std::string insert = "INSERT INTO " + layout.table + " (" + nameList(layout.columns) + ") SELECT " + values +
                        " FROM velka_rows";
   if (layout.mode == WriteMode::Upsert) insert += " " + conflictClause(layout);
   std::string sql = "WITH velka_rows (" + names + ") AS (" + select + ")";
   const std::size_t at = tallied ? static_cast<std::size_t>(tally->column) : 0;
   const bool counted = tallied && columnKind(selected[at].type) == Value::Kind::Text;
-  const bool unchanged = counted && (into[at]->modifier < 0 ||
-                                     (selected[at].modifier >= 0 && selected[at].modifier <= into[at]->modifier));
+  const bool unchanged = counted && !keepsExisting(layout, layout.columns[at]) &&
+                         (into[at]->modifier < 0 ||
+                          (selected[at].modifier >= 0 && selected[at].modifier <= into[at]->modifier));
   if (unchanged)
     sql += ", velka_written AS (" + insert + " RETURNING " + layout.columns[at] +
            ") SELECT Count(*), Count(Distinct " + layout.columns[at] + ") FROM velka_written";
