@@ -239,13 +239,13 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   const bool copies = dst.engine() == db::Engine::SQLite || dst.engine() == db::Engine::PostgreSQL;
   if (copyInOneStatement() && copies && (ownSession || !src.connection()->inTransaction())) {
     const std::string from = src.connection()->sqliteFile();
-    const QString id = src.identity();
-    const bool sameDatabase = id == dst.identity();
     const bool oneEngine = src.engine() == dst.engine() &&
                            (dst.engine() == db::Engine::SQLite ? !from.empty() : dst.engine() == db::Engine::PostgreSQL);
-    const bool within =
-        !id.isEmpty() && sameDatabase && oneEngine && (ownSession || readsAsDestination(src, dst));
-    const bool fromFile = dst.engine() == db::Engine::SQLite && !from.empty() && !sameDatabase;
+    const bool fileSource = dst.engine() == db::Engine::SQLite && !from.empty();
+    const QString id = oneEngine || fileSource ? src.identity() : QString();
+    const bool sameDatabase = !id.isEmpty() && id == dst.identity();
+    const bool within = sameDatabase && oneEngine && (ownSession || readsAsDestination(src, dst));
+    const bool fromFile = fileSource && !sameDatabase;
     if (within || fromFile) {
       auto progress = [&](long long rows) {
         read_ = written_ = rows;
