@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "runtime/datawindow.h"
+#include "runtime/db/dialect.h"
 
 namespace rt {
 
@@ -36,12 +37,17 @@ struct RollbackGuard {
   }
 };
 
-// Whether an SQLite session has temporary tables or views of its own, which
-// it would read where another session reads the database's.
-bool hasTemporaryTables(Transaction& t) {
+// Whether `src`, a session of the destination's database, reads there
+// what the destination's session would read in its place: it has no
+// temporary table or view of its own (which it would read where the other
+// reads the database's), and the same role and schemas judge its names.
+bool readsAsDestination(Transaction& src, Transaction& dst) {
+  const db::Dialect& d = src.connection()->dialect();
   long long n = 1;
-  return t.selectInto("Select Count(*) From temp.sqlite_master Where type In ('table', 'view')", {}, {n}) != 0 ||
-         n > 0;
+  if (!d.temporaryTablesQuery || src.selectInto(d.temporaryTablesQuery, {}, {n}) != 0 || n > 0) return false;
+  if (!d.readerQuery) return true;
+  QString a, b;
+  return src.selectInto(d.readerQuery, {}, {a}) == 0 && dst.selectInto(d.readerQuery, {}, {b}) == 0 && a == b;
 }
 
 bool tableExists(Transaction& t, const QString& table) {
@@ -221,20 +227,26 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   const std::vector<Value> sourceArgs = valuesFor(def->source, args);
   const db::WriteLayout layout = writeLayout(*def);
 
-  // Between two SQLite databases, or inside one, the destination's engine
-  // copies the rows itself in one statement. Where it cannot, or the
-  // statement fails (a row the table refuses), nothing of it stays and the
-  // rows go the row path below, which names each refused row and its reason.
-  // A source session of the destination's own database reads what is
-  // committed, so the destination's session reads for it; that session
-  // itself reads what the destination's does.
+  // Between two SQLite databases, or inside one SQLite or PostgreSQL
+  // database, the destination's engine copies the rows itself in one
+  // statement. Where it cannot, or the statement fails (a row the table
+  // refuses), nothing of it stays and the rows go the row path below, which
+  // names each refused row and its reason. A source session of the
+  // destination's own database reads what is committed, so the
+  // destination's session reads for it; that session itself reads what the
+  // destination's does.
   const bool ownSession = src.connection() == dst.connection();
-  if (copyInOneStatement() && dst.engine() == db::Engine::SQLite &&
-      (ownSession || !src.connection()->inTransaction())) {
+  const bool copies = dst.engine() == db::Engine::SQLite || dst.engine() == db::Engine::PostgreSQL;
+  if (copyInOneStatement() && copies && (ownSession || !src.connection()->inTransaction())) {
     const std::string from = src.connection()->sqliteFile();
-    const bool within = !from.empty() && src.identity() == dst.identity() && src.engine() == db::Engine::SQLite &&
-                        (ownSession || !hasTemporaryTables(src));
-    if (!from.empty() && (within || src.identity() != dst.identity())) {
+    const bool oneEngine = src.engine() == dst.engine() &&
+                           (dst.engine() == db::Engine::SQLite ? !from.empty() : dst.engine() == db::Engine::PostgreSQL);
+    const bool fileSource = dst.engine() == db::Engine::SQLite && !from.empty();
+    const QString id = oneEngine || fileSource ? src.identity() : QString();
+    const bool sameDatabase = !id.isEmpty() && id == dst.identity();
+    const bool within = sameDatabase && oneEngine && (ownSession || readsAsDestination(src, dst));
+    const bool fromFile = fileSource && !sameDatabase;
+    if (within || fromFile) {
       auto progress = [&](long long rows) {
         read_ = written_ = rows;
         show(errors, false);

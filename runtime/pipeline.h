@@ -18,8 +18,9 @@
 //     (the replace scope), so starting it again with the same source leaves
 //     the same rows, and rows outside the scope are never touched;
 //   - source rows are streamed, never all held in memory; between two
-//     SQLite databases they are copied in one statement where that writes
-//     what the row path would (setCopyInOneStatement).
+//     SQLite databases, and inside one SQLite or PostgreSQL database, they
+//     are copied in one statement where that writes what the row path
+//     would (setCopyInOneStatement).
 // While it runs it keeps the texts st_read, st_written and st_error of the
 // error DataWindow's window current (a few times a second, repainting them).
 

@@ -440,6 +440,16 @@ bool updatesExisting(const WriteLayout& layout, const std::string& column) {
   return !isKey(layout, column) && !isInsertOnly(layout, column);
 }
 
+bool keepsExisting(const WriteLayout& layout, const std::string& column) {
+  return layout.mode == WriteMode::Upsert && isInsertOnly(layout, column) && !isKey(layout, column);
+}
+
+bool updatesNothing(const WriteLayout& layout) {
+  return layout.mode == WriteMode::Upsert &&
+         std::none_of(layout.columns.begin(), layout.columns.end(),
+                      [&](const std::string& c) { return updatesExisting(layout, c); });
+}
+
 Result checkWriteLayout(const WriteLayout& layout) {
   if (!isSafeName(layout.table)) return Result::failure("not a table name: " + layout.table);
   if (layout.columns.empty()) return Result::failure("no columns to write into " + layout.table);

@@ -57,6 +57,15 @@ struct Dialect {
   std::vector<const char*> readOnlyBefore = {};
   std::vector<const char*> readOnlyFirst = {};
   std::vector<const char*> readOnlyAfter = {};
+  // The number of temporary tables and views of the session, which its
+  // statements read before the database's own of the same names; null
+  // where the engine cannot tell.
+  const char* temporaryTablesQuery = nullptr;
+  // A text naming who reads in the session beyond its identity: the role
+  // whose rights (and row policies) judge what a selection sees, and the
+  // schemas names are looked up in. Null where the engine has neither (a
+  // database file).
+  const char* readerQuery = nullptr;
 };
 
 // What a column holds, for the checks that keep its declared type.
@@ -123,6 +132,13 @@ std::string updateByKeyStatement(const WriteLayout& layout);
 // Whether an Upsert updates `column` of an existing row: neither key nor
 // insert-only.
 bool updatesExisting(const WriteLayout& layout, const std::string& column);
+// Whether an Upsert leaves `column` of an existing row as it is (an
+// insert-only column): the row it writes then holds another value there
+// than the one it was given.
+bool keepsExisting(const WriteLayout& layout, const std::string& column);
+// Whether `layout` is an Upsert that updates no column of an existing row
+// (whose one-statement form counts the rows it leaves alone as not written).
+bool updatesNothing(const WriteLayout& layout);
 
 // A table or column name a writer may put into a statement text: letters,
 // digits, _ $ # and dots between parts, or one double-quoted name. Writers

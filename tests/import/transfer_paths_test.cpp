@@ -1,9 +1,10 @@
 // The rows a transfer writes are the same whichever path served it: the
 // export fetched through its ODBC driver or read from its file, the rows
-// written one by one or, between two SQLite databases, copied in one
-// statement; with the state database on SQLite and on PostgreSQL. A table
-// that refuses a row fails alike on every path, with the same row and
-// reason: the copy in one statement falls back to the rows one by one.
+// written one by one or, between two SQLite databases and inside the state
+// database, copied in one statement; with the state database on SQLite and
+// on PostgreSQL. A table that refuses a row fails alike on every path, with
+// the same row and reason: the copy in one statement falls back to the rows
+// one by one.
 #include <set>
 
 #include "import/w_transfer.h"
@@ -119,6 +120,8 @@ TEST_P(TransferPaths, WriteTheSameRowsAndRefuseTheSameOnes) {
     // where the table refused a row; the row path never copies whole.
     const bool copies = path.oneStatement && sqliteBoth;
     EXPECT_EQ(clean.copiedWhole > clean.starts / 2, copies) << clean.copiedWhole << " of " << clean.starts;
+    // Inside VELKA, the derived tables, on either engine.
+    EXPECT_EQ(clean.copiedWhole > 0, path.oneStatement) << clean.copiedWhole << " of " << clean.starts;
     EXPECT_EQ(broken.copiedWhole > 0, copies) << broken.copiedWhole;
     if (&path == &kPaths[0]) {
       first = clean;

@@ -87,7 +87,8 @@ class PipelineTest : public testdb::EngineCaseTest<PipeCase> {
 
   Transaction& dst() { return session(); }
   std::unique_ptr<Transaction> otherSession() { return newSession(); }
-  bool onSqlite() const { return engine() == testdb::DbEngine::SQLite; }
+  bool onPostgres() const { return engine() == testdb::DbEngine::PostgreSQL; }
+  bool onOdbc() const { return engine() == testdb::DbEngine::ODBC; }
   void source(const QString& sql, const std::vector<Value>& v = {}) {
     ASSERT_EQ(src.execute(sql, v), 0) << src.SQLErrText.toStdString();
     ASSERT_EQ(src.commit(), 0);
@@ -111,10 +112,14 @@ class PipelineTest : public testdb::EngineCaseTest<PipeCase> {
   // A table derived from Velka_Unit inside the destination's database, and
   // its pipeline; `name` of the year's units in upper case.
   void derivedTable() {
+    // The checks refuse on SQLite what the declared types refuse on
+    // PostgreSQL.
     dest("Create Table Velka_Unit_Name (UnitCd Varchar(7) Not Null, Yr Varchar(7) Not Null, "
-         "Name Varchar(20) Not Null, Primary Key (UnitCd, Yr))");
-    dest("Insert Into Velka_Unit_Name Values ('2301009', '2010-11', 'REPLACED')");
-    dest("Insert Into Velka_Unit_Name Values ('2301009', '2009-10', 'KEPT')");
+         "Name Varchar(20) Not Null Constraint Name_Length Check (Length(Name) <= 20), "
+         "Len Integer Constraint Len_Whole Check (Len = Cast(Len As Integer) And Len Between -2147483648 And "
+         "2147483647), Primary Key (UnitCd, Yr))");
+    dest("Insert Into Velka_Unit_Name (UnitCd, Yr, Name) Values ('2301009', '2010-11', 'REPLACED')");
+    dest("Insert Into Velka_Unit_Name (UnitCd, Yr, Name) Values ('2301009', '2009-10', 'KEPT')");
     ASSERT_EQ(dst().commit(), 0);
     PipelineDef d = *rt::findPipeline("p_unit");
     d.name = "p_unit_name";
@@ -124,6 +129,47 @@ class PipelineTest : public testdb::EngineCaseTest<PipeCase> {
     d.scopeValues.clear();
     rt::registerPipeline(d);
   }
+  // Rows of the destination's database that tables are derived from, with
+  // an unconstrained Numeric and a Double Precision cell, and the
+  // pipelines that derive Velka_Unit_Name from them: its names and Len
+  // from Cell, and twins that complete its rows' Len from Cell or Share
+  // (the name only for a row they add).
+  void derivedSource() {
+    derivedTable();
+    dest("Create Table Velka_Unit_Src (UnitCd Varchar(7), Yr Varchar(7), Name Varchar(40), Cell Numeric, "
+         "Share Double Precision)");
+    for (int i = 1; i <= 5; ++i)
+      dest(QString("Insert Into Velka_Unit_Src Values ('230100%1', '2010-11', 'UNIT %1', %1, 1)").arg(i));
+    ASSERT_EQ(dst().commit(), 0);
+    PipelineDef d = *rt::findPipeline("p_unit_name");
+    d.name = "p_src_name";
+    d.source = "Select UnitCd, Yr, Name, Cell From Velka_Unit_Src Where Yr = ?";
+    d.columns = {"UnitCd", "Yr", "Name", "Len"};
+    rt::registerPipeline(d);
+    PipelineDef twin = *rt::findPipeline("p_unit_extra");
+    twin.name = "p_src_len";
+    twin.source = "Select UnitCd, Yr, Cast(Name As Varchar(20)), Cell From Velka_Unit_Src Where Yr = ?";
+    twin.table = "Velka_Unit_Name";
+    twin.columns = {"UnitCd", "Yr", "Name", "Len"};
+    twin.insertOnly = {"Name"};
+    rt::registerPipeline(twin);
+    twin.name = "p_src_share";
+    twin.source = "Select UnitCd, Yr, Name, Share From Velka_Unit_Src Where Yr = ?";
+    rt::registerPipeline(twin);
+  }
+  // The refusals of a start of `name` from another session, and the code
+  // it ended with, "code|key: reason|...".
+  QString refusedBy(const QString& name) {
+    auto other = otherSession();
+    QStringList out{QString::number(startFrom(*other, name))};
+    for (const rt::Refusal& r : pipe.refusals()) out << r.key + ": " + r.reason;
+    return out.join("|");
+  }
+  QString names4() {
+    return joined("Select UnitCd || ' ' || Yr || ' ' || Name || ' ' || Coalesce(Cast(Len As Varchar(9)), '-') "
+                  "From Velka_Unit_Name Order By UnitCd, Yr");
+  }
+
   // The first cells of the rows `sql` gives, joined by ", ".
   QString joined(const QString& sql) {
     auto other = newSession();
@@ -267,18 +313,22 @@ const std::vector<PipeCase> kCases = {
        auto other = f.otherSession();
        for (Transaction* from : {&f.dst(), other.get()}) {
          SCOPED_TRACE(from == other.get() ? "another session" : "its own session");
-         f.pipe.countDistinct(1);
+         // The years, and the names the selection makes (of any length,
+         // for a column of 20 characters).
+         const bool years = from == &f.dst();
+         f.pipe.countDistinct(years ? 1 : 2);
          ASSERT_EQ(f.startFrom(*from, "p_unit_name"), 1) << f.pipe.lastError().toStdString();
          // Only the rows it wrote: not the other year's row it read past.
          EXPECT_TRUE(f.pipe.distinct().adjacent);
-         EXPECT_EQ(f.pipe.distinct().count, 1);
+         EXPECT_EQ(f.pipe.distinct().count, years ? 1 : 6);
          EXPECT_EQ(f.names(),
                    "2301001 2010-11 UNIT 1, 2301002 2010-11 UNIT 2, 2301003 2010-11 UNIT 3, 2301004 2010-11 UNIT 4, "
                    "2301005 2010-11 UNIT 5, 2301009 2009-10 KEPT, 2302001 2010-11 OTHER DISTRICT");
          EXPECT_EQ(f.w.st_read->text(), "6");
          EXPECT_EQ(f.w.st_written->text(), "6");
-         // SQLite copies them in one statement of the destination's session.
-         EXPECT_EQ(f.pipe.copiedWhole(), f.onSqlite());
+         // SQLite and PostgreSQL copy them in one statement of the
+         // destination's session.
+         EXPECT_EQ(f.pipe.copiedWhole(), !f.onOdbc());
        }
      }},
     {"DerivedRowTheTableRefusesIsNamedAndNothingOfTheStartStays",
@@ -293,6 +343,107 @@ const std::vector<PipeCase> kCases = {
        EXPECT_EQ(f.pipe.refusals()[0].key, "UnitCd 2301007, Yr 2010-11");
        EXPECT_FALSE(f.pipe.refusals()[0].reason.isEmpty());
        EXPECT_EQ(f.w.dw_error->rowCount(), 1);
+       EXPECT_FALSE(f.pipe.copiedWhole());
+     }},
+    {"DerivedTwinCompletesTheRowsAndCountsTheRowsItWrote",
+     [](PipelineTest& f) {
+       f.derivedSource();
+       auto other = f.otherSession();
+       ASSERT_EQ(f.startFrom(*other, "p_src_name"), 1) << f.pipe.lastError().toStdString();
+       f.dest("Update Velka_Unit_Src Set Cell = 40, Name = 'RENAMED' Where UnitCd = '2301004'");
+       f.dest("Insert Into Velka_Unit_Src Values ('2301006', '2010-11', 'UNIT 6', 6, 1)");
+       ASSERT_EQ(f.dst().commit(), 0);
+       // A whole Numeric goes into the Integer column; a numbered column is
+       // not counted as the rows pass.
+       f.pipe.countDistinct(3);
+       ASSERT_EQ(f.startFrom(*other, "p_src_len"), 1) << f.pipe.lastError().toStdString();
+       EXPECT_FALSE(f.pipe.distinct().adjacent);
+       EXPECT_EQ(f.names4(),
+                 "2301001 2010-11 UNIT 1 1, 2301002 2010-11 UNIT 2 2, 2301003 2010-11 UNIT 3 3, "
+                 "2301004 2010-11 UNIT 4 40, 2301005 2010-11 UNIT 5 5, 2301006 2010-11 UNIT 6 6, "
+                 "2301009 2009-10 KEPT -");
+       // Each row inserted or updated once.
+       EXPECT_EQ(f.w.st_read->text(), "6");
+       EXPECT_EQ(f.w.st_written->text(), "6");
+       EXPECT_EQ(f.pipe.copiedWhole(), !f.onOdbc());
+       // The names it reads are counted, not those the rows keep.
+       f.dest("Update Velka_Unit_Src Set Name = 'UNIT 4' Where UnitCd In ('2301004', '2301005')");
+       ASSERT_EQ(f.dst().commit(), 0);
+       f.pipe.countDistinct(2);
+       ASSERT_EQ(f.startFrom(*other, "p_src_len"), 1) << f.pipe.lastError().toStdString();
+       EXPECT_TRUE(f.pipe.distinct().adjacent);
+       EXPECT_EQ(f.pipe.distinct().count, 5);
+       EXPECT_EQ(f.joined("Select Count(Distinct Name) From Velka_Unit_Name Where Yr = '2010-11'"), "6");
+       EXPECT_EQ(f.pipe.copiedWhole(), !f.onOdbc());
+     }},
+    {"DerivedRowTheTableRefusesIsNamedWithTheReasonOfTheRowPath",
+     [](PipelineTest& f) {
+       f.derivedSource();
+       auto other = f.otherSession();
+       ASSERT_EQ(f.startFrom(*other, "p_src_name"), 1) << f.pipe.lastError().toStdString();
+       const QString before = f.names4();
+       const bool pg = f.onPostgres();
+       struct {
+         const char* name;
+         const char* pipeline;
+         const char* change;  // of Velka_Unit_Src
+         const char* key;
+         const char* postgres;  // the reason's words on PostgreSQL
+         const char* sqlite;    // on SQLite, natively and through its driver
+       } const cases[] = {
+           {"a text too long", "p_src_name",
+            "Insert Into Velka_Unit_Src Values ('2301006', '2010-11', 'NAME OF TWENTY-ONE CH', 6, 1)",
+            "UnitCd 2301006, Yr 2010-11", "value too long for type character varying(20)", "Name_Length"},
+           // PostgreSQL's INSERT ... SELECT would round it into the column.
+           {"a numeric's fraction into an integer", "p_src_name",
+            "Insert Into Velka_Unit_Src Values ('2301006', '2010-11', 'UNIT 6', 2.5, 1)", "UnitCd 2301006, Yr 2010-11",
+            "invalid input syntax for type integer: \"2.5\"", "Len_Whole"},
+           {"a double's fraction into an integer, completing a row", "p_src_share",
+            "Update Velka_Unit_Src Set Share = 0.25 Where UnitCd = '2301005'", "UnitCd 2301005, Yr 2010-11",
+            "invalid input syntax for type integer: \"0.25\"", "Len_Whole"},
+           {"no key", "p_src_name", "Insert Into Velka_Unit_Src Values (Null, '2010-11', 'UNIT 6', 6, 1)",
+            "UnitCd , Yr 2010-11", "null value in column \"unitcd\"",
+            "NOT NULL constraint failed: Velka_Unit_Name.UnitCd"},
+           {"a twin's new row without a name", "p_src_len",
+            "Insert Into Velka_Unit_Src Values ('2301006', '2010-11', Null, 6, 1)", "UnitCd 2301006, Yr 2010-11",
+            "null value in column \"name\"", "NOT NULL constraint failed: Velka_Unit_Name.Name"},
+           {"an integer out of range, completing a row", "p_src_len",
+            "Update Velka_Unit_Src Set Cell = 3000000000 Where UnitCd = '2301005'", "UnitCd 2301005, Yr 2010-11",
+            "value \"3000000000\" is out of range for type integer", "Len_Whole"},
+       };
+       for (const auto& c : cases) {
+         SCOPED_TRACE(c.name);
+         f.dest(c.change);
+         ASSERT_EQ(f.dst().commit(), 0);
+         const QString whole = f.refusedBy(c.pipeline);
+         EXPECT_FALSE(f.pipe.copiedWhole());
+         EXPECT_EQ(f.names4(), before);  // nothing of the start stays
+         ASSERT_EQ(f.pipe.refusals().size(), 1u) << whole.toStdString();
+         EXPECT_EQ(f.pipe.refusals()[0].key, c.key);
+         EXPECT_TRUE(f.pipe.refusals()[0].reason.contains(pg ? c.postgres : c.sqlite)) << whole.toStdString();
+         // Exactly what the rows one by one say.
+         Pipe::setCopyInOneStatement(false);
+         const QString byRows = f.refusedBy(c.pipeline);
+         Pipe::setCopyInOneStatement(true);
+         EXPECT_EQ(whole, byRows);
+         EXPECT_EQ(whole.section('|', 0, 0).toInt(), rt::kPipeDestinationError);
+         f.dest("Delete From Velka_Unit_Src Where UnitCd Is Null Or UnitCd = '2301006'");
+         f.dest("Update Velka_Unit_Src Set Share = 1, Cell = Cast(Substr(UnitCd, 7, 1) As Integer)");
+         ASSERT_EQ(f.dst().commit(), 0);
+       }
+     }},
+    {"TemporaryTableOfTheDestinationsSessionIsNotReadForTheSource",
+     [](PipelineTest& f) {
+       f.derivedTable();
+       ASSERT_EQ(f.start("p_unit"), 1);
+       // The source's session reads the database's Velka_Unit.
+       f.dest("Create Temporary Table Velka_Unit (UnitCd Varchar(7), Yr Varchar(7), Name Varchar(20))");
+       f.dest("Insert Into Velka_Unit Values ('2301008', '2010-11', 'TEMPORARY')");
+       ASSERT_EQ(f.dst().commit(), 0);
+       auto other = f.otherSession();
+       ASSERT_EQ(f.startFrom(*other, "p_unit_name"), 1) << f.pipe.lastError().toStdString();
+       EXPECT_EQ(f.joined("Select Name From Velka_Unit_Name Where Yr = '2010-11' Order By UnitCd"),
+                 "UNIT 1, UNIT 2, UNIT 3, UNIT 4, UNIT 5, OTHER DISTRICT");
        EXPECT_FALSE(f.pipe.copiedWhole());
      }},
     {"SelectionOfTheTableItReplacesReadsItsRowsAsCommitted",

@@ -161,6 +161,19 @@ void PgConnection::awaitResult() {
 
 Result PgConnection::describe(std::string_view sql, std::vector<ColumnInfo>& columns) {
   columns.clear();
+  std::vector<TypedColumn> typed;
+  const Result r = describeTypes(sql, typed);
+  for (TypedColumn& t : typed) {
+    ColumnInfo c;
+    c.name = std::move(t.name);
+    c.kind = columnKind(t.type);
+    columns.push_back(std::move(c));
+  }
+  return r;
+}
+
+Result PgConnection::describeTypes(std::string_view sql, std::vector<TypedColumn>& columns) {
+  columns.clear();
   Result r = settle();
   if (!r.ok()) return r;
   // A statement that does not prepare would abort an open transaction. Not
@@ -177,12 +190,7 @@ Result PgConnection::describe(std::string_view sql, std::vector<ColumnInfo>& col
     if (PQresultStatus(res) != PGRES_COMMAND_OK) {
       r = failure(conn_, res, sql);
     } else {
-      for (int i = 0; i < PQnfields(res); ++i) {
-        ColumnInfo c;
-        c.name = PQfname(res, i);
-        c.kind = columnKind(PQftype(res, i));
-        columns.push_back(std::move(c));
-      }
+      for (int i = 0; i < PQnfields(res); ++i) columns.push_back({PQfname(res, i), PQftype(res, i), PQfmod(res, i)});
     }
     PQclear(res);
   }

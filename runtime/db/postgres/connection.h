@@ -61,6 +61,13 @@ class Child {
 
 class PgQuery;
 
+// A column of a statement's result or of a table, as the catalog types it.
+struct TypedColumn {
+  std::string name;
+  Oid type = 0;
+  int modifier = -1;  // the length or precision of its type; -1: none
+};
+
 class PgConnection final : public Connection {
  public:
   explicit PgConnection(PGconn* conn) : conn_(conn), cancel_(PQgetCancel(conn)) {}
@@ -82,6 +89,9 @@ class PgConnection final : public Connection {
   Result addChecks(std::string_view table, const std::vector<Check>& checks) override;
   // PQprepare and PQdescribePrepared of the unnamed statement.
   Result describe(std::string_view sql, std::vector<ColumnInfo>& columns) override;
+  // One INSERT ... SELECT on this session under a savepoint (copy.cpp).
+  Result copyWithin(const std::string& select, const std::vector<Value>& params, const WriteLayout& layout,
+                    const std::function<void(long long)>& progress, DistinctTally* tally = nullptr) override;
   void setWaiting(std::function<void()> waiting) override { waiting_ = std::move(waiting); }
   // PQcancel: the server ends the statement with "canceling statement due
   // to user request".
@@ -104,6 +114,9 @@ class PgConnection final : public Connection {
   // Returns once a result can be read without blocking, calling the
   // waiting hook meanwhile; at once when there is none.
   void awaitResult();
+
+  // The columns `sql` would give with their types, as describe().
+  Result describeTypes(std::string_view sql, std::vector<TypedColumn>& columns);
 
   void adopt(Child* c) { children_.push_back(c); }
   void release(Child* c);

@@ -33,6 +33,9 @@ const Dialect& dialect() {
       // begins transactions itself alike.
       {"SET TRANSACTION READ ONLY"},
       {},
+      // pg_my_temp_schema() is 0 while the session has made none.
+      "SELECT Count(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema()",
+      "SELECT current_user || ' ' || current_setting('search_path')",
   };
   return d;
 }

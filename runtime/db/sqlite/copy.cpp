@@ -92,11 +92,7 @@ Result SqliteConnection::copyMayRun(const WriteLayout& layout) {
   // Where rows are judged otherwise in one statement than one by one, or an
   // upsert that updates no column (which counts the rows it leaves alone as
   // not written), the rows go one by one.
-  const bool keyOnly =
-      layout.mode == WriteMode::Upsert &&
-      std::none_of(layout.columns.begin(), layout.columns.end(),
-                   [&](const std::string& c) { return updatesExisting(layout, c); });
-  if (keyOnly || !rowsMayShareAStatement(db_, layout.table)) return Result::failure("rows go one by one");
+  if (updatesNothing(layout) || !rowsMayShareAStatement(db_, layout.table)) return Result::failure("rows go one by one");
   return {};
 }
 

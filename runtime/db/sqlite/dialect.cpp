@@ -30,6 +30,7 @@ const Dialect& dialect() {
       {"PRAGMA query_only=1"},
       {},
       {"PRAGMA query_only=0"},
+      "Select Count(*) From temp.sqlite_master Where type In ('table', 'view')",
   };
   return d;
 }
