@@ -3,7 +3,7 @@
 // empty copy of their tables (the least any transfer must do) and beside a
 // plain bulk copy of the same tables, on the same generated district export.
 //
-//   velka-transfer-bench [schools] [--repeat N] [--through-driver]
+//   velka-transfer-bench [schools] [--repeat N] [--through-driver] [--steps]
 //
 // schools: the export's schools (default 100,000); every measurement also
 // runs on an export of a tenth of that size. VELKA is measured on SQLite,
@@ -12,7 +12,9 @@
 // run). Files go to a temporary folder ($VELKA_BENCH_DIR when set), which is
 // removed at the end. With --through-driver the transfer fetches the export
 // through the SQLite ODBC driver instead of reading its file (as it did
-// before), for comparison.
+// before), for comparison. With --steps the seconds of each start of the
+// transfer, and of each table of SQLite's copy of the finished rows, go to
+// standard error: where the time goes.
 //
 // The transfer: the export is reached through the ODBC data source TavoXprt,
 // the host starts up, the district match proceeds, the operator picks the
@@ -638,7 +640,9 @@ Measured copySqlite(const std::string& work, const std::set<std::string>& tables
   for (const std::string& sql : inserts) {
     const double at = now();
     if (why.empty()) why = check(c->execute(sql, {}), sql);
-    if (steps) std::fprintf(stderr, "velka-transfer-bench: copy %8.3f s  %s\n", now() - at, sql.substr(12, sql.find(' ', 12) - 12).c_str());
+    if (steps)
+      std::fprintf(stderr, "velka-transfer-bench: copy %8.3f s  %s\n", now() - at,
+                   sql.substr(12, sql.find(' ', 12) - 12).c_str());
   }
   if (why.empty()) why = check(c->commit(), "commit");
   m.seconds = now() - start;
@@ -775,11 +779,12 @@ Run measure(const std::string& what, const std::string& generated, const std::st
 
 int usage() {
   std::fprintf(stderr,
-               "usage: velka-transfer-bench [schools] [--repeat N] [--through-driver]\n"
+               "usage: velka-transfer-bench [schools] [--repeat N] [--through-driver] [--steps]\n"
                "  schools   schools of the generated district export (default 100,000); a tenth of it runs too\n"
                "  --repeat  runs of every measurement at every size (default 1; the median is shown)\n"
                "  VELKA_BENCH_PG=<libpq connection string> also measures VELKA on PostgreSQL\n"
-               "  --through-driver  the transfer fetches the export through the SQLite ODBC driver\n");
+               "  --through-driver  the transfer fetches the export through the SQLite ODBC driver\n"
+               "  --steps   the seconds of each start of the transfer, and of each table of SQLite's copy, on stderr\n");
   return 2;
 }
 
