@@ -34,6 +34,11 @@ struct Row {
 // The source's district code, the owner of every row a pipeline writes.
 constexpr const char* kDistrict = "Select DistCd From Tavo2k_District";
 
+// A source table `s` with the district's one row `d` beside each of its
+// rows. The table is named first: the other way round SQLite builds an
+// index of the whole source table for each copy before it reads it.
+const QString kWithDistrict = " s Cross Join Tavo2k_District d";
+
 // The last year of the older data format: the transfer fills the older-
 // format school tables of a year up to it from the district's source.
 constexpr const char* kLastOlderFormatYear = "2008-09";
@@ -86,7 +91,7 @@ Row copy(const char* names, const char* table, const char* code, const char* fro
           code,
           scope,
           QString("Select d.DistCd || s.") + fromCode + (byYear ? ", s.Ac_Year, " : ", ") +
-              select.join(", ") + " From " + from + " s Cross Join Tavo2k_District d" +
+              select.join(", ") + " From " + from + kWithDistrict +
               (byYear ? " Where s.Ac_Year = ?" : "")};
 }
 Row copy(const char* names, const char* table, const char* code, const char* from,
@@ -123,7 +128,7 @@ Row totals(const char* names, const char* table, const char* from, const QString
           "SchCd",
           Scope::DistrictYear,
           "Select d.DistCd || s.SchCode, s.Ac_Year, " + sums(terms).join(", ") + " From " + from +
-              " s Cross Join Tavo2k_District d Where s.Ac_Year = ?"};
+              kWithDistrict + " Where s.Ac_Year = ?"};
 }
 
 // The beneficiaries of each incentive kind and sex of one level, all groups.
@@ -259,7 +264,7 @@ const std::vector<Row>& rows() {
        "Select d.DistCd || s.SchCode, s.Ac_Year, d.DistCd, Upper(d.DistName), "
        "d.DistCd || Substr(s.SchCode, 1, 2), d.DistCd || Substr(s.SchCode, 1, 5), "
        "d.DistCd || s.CluCode, s.SchName, s.SchCat, s.SchMgt, s.RurUrb, s.SchType, 0 "
-       "From Tavo2k_Master s Cross Join Tavo2k_District d Where s.Ac_Year = ?"},
+       "From Tavo2k_Master" + kWithDistrict + " Where s.Ac_Year = ?"},
       copy("P_velka_master P_velka_master_2k6", "VELKA_MASTER", "SchCd", "Tavo2k_Master", "SchCode",
            {"WorkDays", "EstdYear", "NoInspect", "SchRes_YN", "SchShi_YN", "PPSec_YN", "MedInstr1",
             "MedInstr2", "MedInstr3", "MedInstr4", "TchPos", "ParaPos"},
@@ -272,7 +277,7 @@ const std::vector<Row>& rows() {
       {"P_velka_population P_velka_population_db", "VELKA_POPULATION",
        "DistCd, Ac_Year, TOT_610B, TOT_610G", "DistCd", Scope::DistrictYear,
        "Select d.DistCd, s.Ac_Year, Sum(s.Tot610B), Sum(s.Tot610G) "
-       "From Tavo2K_Population s Cross Join Tavo2k_District d Where s.Ac_Year = ? And s.CodeId = 1 "
+       "From Tavo2K_Population" + kWithDistrict + " Where s.Ac_Year = ? And s.CodeId = 1 "
        "Group By d.DistCd, s.Ac_Year"},
       copy("P_velka_population_2k6 P_velka_population_2k6_db", "VELKA_POPULATION_BVH", "BVHCode",
            "Tavo2K_Population", "BVHCode",
@@ -317,7 +322,7 @@ const std::vector<Row>& rows() {
        "SchCd", Scope::DistrictYear,
        "Select d.DistCd || s.SchCode, s.Ac_Year, " +
            (classTotals("B") + classTotals("G")).join(", ") +
-           " From Tavo2K_EnrCentXam s Cross Join Tavo2k_District d Where s.Ac_Year = ?"},
+           " From Tavo2K_EnrCentXam" + kWithDistrict + " Where s.Ac_Year = ?"},
       copy("P_velka_examresult", "VELKA_EXAMRESULT", "SchCd", "Tavo2K_EnrCentXam", "SchCode",
            examCells({5, 8}, "_"), examCells({5, 8}, "")),
       copy("P_velka_examresult_2k6 P_velka_examresult_2k6_db", "VELKA_EXAMRESULT", "SchCd",
@@ -359,7 +364,7 @@ const std::vector<Row>& rows() {
       {"P_velka_vilmaster P_velka_vilmaster_db", "VELKA_VILMASTER",
        "VILCD, AC_YEAR, HABITATION, HAB_PR, HAB_UPR, CHECKBIT", "VILCD", Scope::DistrictYear,
        "Select d.DistCd || s.VilCode, s.Ac_Year, s.HABITATION, s.HAB_PR, s.HAB_UPR, 0 "
-       "From Tavo2K_VilMaster s Cross Join Tavo2k_District d Where s.Ac_Year = ?"},
+       "From Tavo2K_VilMaster" + kWithDistrict + " Where s.Ac_Year = ?"},
       copy("P_velka_vilhhld P_velka_vilhhld_Db", "VELKA_VILHHLD", "VILCD", "Tavo2K_VilHhld",
            "VilCode", householdCells()),
       copy("P_velka_vilinst", "VELKA_VILINST", "VILCD", "Tavo2K_VilInst", "VilCode",
@@ -410,11 +415,11 @@ const std::vector<Row>& rows() {
       {"p_t2v_velka_entitytablemaster p_t2v_velka_entitytablemaster_db", "VELKA_ENTITYTABLEMASTER",
        "DistCd, Ac_Year, TableId, TableName", "DistCd", Scope::DistrictYear,
        "Select d.DistCd, Cast(? As Varchar(7)), s.TableId, s.TableName "
-       "From Tavo2K_EntityTableMaster s Cross Join Tavo2k_District d"},
+       "From Tavo2K_EntityTableMaster" + kWithDistrict},
       {"p_t2v_velka_entitymaster p_t2v_velka_entitymaster_db", "VELKA_ENTITYMASTER",
        "DistCd, Ac_Year, EntityId, TableId, EntityName", "DistCd", Scope::DistrictYear,
        "Select d.DistCd, Cast(? As Varchar(7)), s.EntityId, s.TableId, s.EntityName "
-       "From Tavo2K_EntityMaster s Cross Join Tavo2k_District d"},
+       "From Tavo2K_EntityMaster" + kWithDistrict},
       yearFormat("p_t2v_velka_CWSNFacility p_t2v_velka_CWSNFacility_db", "VELKA_CWSNFACILITY",
                  "Tavo2K_CWSNFacility"),
       yearFormat("p_t2v_velka_RTEINfo p_t2v_velka_RTEINfo_db", "VELKA_RTEINFO", "Tavo2K_RTEInfo"),

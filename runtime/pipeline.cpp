@@ -239,9 +239,8 @@ int Pipe::run(Transaction& src, Transaction& dst, DataWindow* errors,
   const bool copies = dst.engine() == db::Engine::SQLite || dst.engine() == db::Engine::PostgreSQL;
   if (copyInOneStatement() && copies && (ownSession || !src.connection()->inTransaction())) {
     const std::string from = src.connection()->sqliteFile();
-    const bool oneEngine = src.engine() == dst.engine() &&
-                           (dst.engine() == db::Engine::SQLite ? !from.empty() : dst.engine() == db::Engine::PostgreSQL);
     const bool fileSource = dst.engine() == db::Engine::SQLite && !from.empty();
+    const bool oneEngine = src.engine() == dst.engine() && (fileSource || dst.engine() == db::Engine::PostgreSQL);
     const QString id = oneEngine || fileSource ? src.identity() : QString();
     const bool sameDatabase = !id.isEmpty() && id == dst.identity();
     const bool within = sameDatabase && oneEngine && (ownSession || readsAsDestination(src, dst));

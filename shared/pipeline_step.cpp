@@ -204,14 +204,13 @@ StepsOutcome runSteps(StepWindow& w, const std::vector<Step>& steps, long long& 
     // A later writer of a unit that counts what its first writer counted
     // takes that count: the unit writes only its own table, which the count
     // does not read, so the rows counted are the same.
+    const CountQuery mine = counted ? countQuery(w, s.count, s.form, s.flags & kYearCount) : CountQuery{};
     auto sameCount = [&] {
-      const CountQuery mine = countQuery(w, s.count, s.form, s.flags & kYearCount);
       const CountQuery its = countQuery(w, firstStep->count, firstStep->form, firstStep->flags & kYearCount);
       return mine.sql == its.sql && mine.on == its.on;
     };
     const bool countedBefore = counted && first && first->istart == 1 && firstStep->count && sameCount();
-    const bool byStart = counted && !countedBefore &&
-                         startCounts(countQuery(w, s.count, s.form, s.flags & kYearCount), name, arguments, sorcl);
+    const bool byStart = counted && !countedBefore && startCounts(mine, name, arguments, sorcl);
     const bool shown = s.show == ShowCount::Always || (s.show == ShowCount::IfCounted && counted);
     if (s.show == ShowCount::BeforeCount) showCount();
     if (countedBefore) tot_rows = first->count;
